@@ -1,0 +1,48 @@
+# The project's commands. Everything is set up on first use: missing Debian
+# packages are installed (scripts/install-deps.sh), CMake configures build/.
+#   make run [ARGS="-s2 -u"]   build and play ramplet
+#   make test                  build and run every test, then again under
+#                              AddressSanitizer and UndefinedBehaviorSanitizer
+#   make bench                 optimised build and the benchmarks
+
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+  CMAKE_FLAGS += -DTGL_WERROR=ON
+endif
+
+.PHONY: run test bench build format clean
+
+build:
+	@bash scripts/install-deps.sh run
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/ramplet ]; then ./$(BUILD)/ramplet $(ARGS); \
+	else echo "ramplet is not built yet: the game or its SDL2 front-end is missing"; fi
+
+test:
+	@bash scripts/install-deps.sh test
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cmake -S . -B $(ASAN_BUILD) -DTGL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+bench:
+	@bash scripts/install-deps.sh bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTGL_BENCH=ON -DTGL_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j$(JOBS)
+	@if [ -x $(BENCH_BUILD)/bench/run_benchmarks.sh ]; then $(BENCH_BUILD)/bench/run_benchmarks.sh; \
+	else echo "no benchmarks yet"; fi
+
+format:
+	clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

@@ -1,0 +1,43 @@
+// The in-memory front-end: a console with no window, no device and no file.
+// Its screen is a byte array, its buttons a bit set that the caller scripts
+// frame by frame, its sound starts and save bytes are recorded, and every
+// hook call is counted. Tests, benchmarks and tools drive the library and
+// a client through it exactly as a real front-end does.
+#ifndef TGL_MEMORY_H
+#define TGL_MEMORY_H
+
+#include "tgl.h"
+
+#define TGL_FE_MEM_SOUND_LOG 256
+
+// The screen, row-major, pixel (x, y) at y * 64 + x.
+extern uint8_t TGL_FE_MEM_screen[TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT];
+// Buttons held in the frame being computed: bit i is button id i.
+extern uint8_t TGL_FE_MEM_buttons;
+// Save memory, as a real front-end would keep it on disk.
+extern uint8_t TGL_FE_MEM_saveMemory[TGL_SAVE_SIZE];
+// Sound starts in order; the log keeps the first TGL_FE_MEM_SOUND_LOG ids,
+// the count goes on. TGL_FE_MEM_lastSound is -1 before the first start.
+extern uint8_t TGL_FE_MEM_sounds[TGL_FE_MEM_SOUND_LOG];
+extern uint32_t TGL_FE_MEM_soundCount;
+extern int16_t TGL_FE_MEM_lastSound;
+
+// Counts of hook calls since the last reset.
+struct TGL_FE_MEM_Calls {
+  uint32_t drawPixel;
+  uint32_t drawPixelOutside;  // calls with x or y above 63 (a library fault)
+  uint32_t buttonPressed;
+  uint32_t playSound;
+  uint32_t save;
+  uint32_t load;
+  uint32_t extension;
+};
+extern TGL_FE_MEM_Calls TGL_FE_MEM_calls;
+
+// Clears the front-end's screen, buttons, save memory, sound log and counts.
+void TGL_FE_MEM_reset(void);
+// Runs count frames through TGL_FE_loop with the given buttons held; stops
+// early when the client asks to end. Returns the last TGL_FE_loop result.
+uint8_t TGL_FE_MEM_runFrames(uint32_t count, uint8_t buttons);
+
+#endif

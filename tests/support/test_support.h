@@ -1,0 +1,26 @@
+// Helpers shared by the unit tests.
+#ifndef TEST_SUPPORT_H
+#define TEST_SUPPORT_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+// Puts the library (frame counter, button counters, random state, save
+// cache, image decoder) and the in-memory front-end back to program start.
+void TEST_resetLibrary(void);
+
+// Compares a 64 x 64 screen with the golden picture tests/fixtures/NAME.txt.
+// With TGL_UPDATE_GOLDEN=1 in the environment the fixture is rewritten
+// instead. On a mismatch the result says how many pixels differ and shows
+// a map of them; the actual and expected pictures are written as PPM files
+// under the build's test-output folder. Use as
+// EXPECT_TRUE(TEST_matchesGolden("name", screen)).
+::testing::AssertionResult TEST_matchesGolden(const std::string &name, const uint8_t *screen);
+
+// The screen as 64 lines of 128 hexadecimal digits (the fixture format).
+std::string TEST_screenToHex(const uint8_t *screen);
+
+#endif

@@ -1,0 +1,220 @@
+// TGL (TinyGameLoom): the console contract.
+//
+// A fixed virtual console: a 64 x 64 screen of RGB332 colour bytes, seven
+// buttons, four synthesised sound effects, 32 bytes of save memory and 25
+// frames per second. Three parties meet here:
+//   - the client (a game) supplies TGL_init and TGL_loop and calls TGL_*;
+//   - a front-end implements the TGL_FE_* hooks, owns the process and the
+//     frame loop, and drives the library through TGL_FE_init / TGL_FE_loop;
+//   - the library keeps the frame counter, the button hold counters and the
+//     random state, and turns client calls into hook calls.
+// Everything runs on the front-end's main thread except
+// TGL_FE_getSoundSample, which is pure and may run on an audio thread.
+#ifndef TGL_H
+#define TGL_H
+
+#include <stdint.h>
+
+// ---------------------------------------------------------------------------
+// Console constants
+// ---------------------------------------------------------------------------
+
+#define TGL_SCREEN_WIDTH 64
+#define TGL_SCREEN_HEIGHT 64
+#define TGL_FPS 25
+#define TGL_SAVE_SIZE 32
+
+#define TGL_BUTTON_UP 0
+#define TGL_BUTTON_DOWN 1
+#define TGL_BUTTON_LEFT 2
+#define TGL_BUTTON_RIGHT 3
+#define TGL_BUTTON_A 4
+#define TGL_BUTTON_B 5
+#define TGL_BUTTON_C 6
+#define TGL_BUTTON_COUNT 7
+
+#define TGL_SOUND_TONE 0
+#define TGL_SOUND_TICK 1
+#define TGL_SOUND_RAMP 2
+#define TGL_SOUND_NOISE 3
+#define TGL_SOUND_COUNT 4
+
+// Every sound effect is this many samples long, at 8000 samples per second.
+#define TGL_SOUND_LENGTH 1024
+#define TGL_SOUND_SAMPLE_RATE 8000
+
+// Image transform byte: bits 0-1 rotation, bit 2 mirror (before rotation),
+// bits 3-4 scale minus one, bit 5 colour inversion; bits 6-7 ignored.
+#define TGL_TRANSFORM_ROTATE_90 1
+#define TGL_TRANSFORM_ROTATE_180 2
+#define TGL_TRANSFORM_ROTATE_270 3
+#define TGL_TRANSFORM_FLIP 4
+#define TGL_TRANSFORM_SCALE_2 8
+#define TGL_TRANSFORM_SCALE_3 16
+#define TGL_TRANSFORM_SCALE_4 24
+#define TGL_TRANSFORM_INVERT 32
+
+#define TGL_IMAGE_MODE_PLAIN 0
+#define TGL_IMAGE_MODE_COMPRESSED 1
+#define TGL_IMAGE_MODE_BINARY 2
+
+// ---------------------------------------------------------------------------
+// Supplied by the client
+// ---------------------------------------------------------------------------
+
+// Called exactly once, before the first frame, after the front-end is up.
+void TGL_init(void);
+// Called once per frame: one step of the client and the frame's drawing.
+// Returns nonzero to go on, 0 to ask the front-end to end the program.
+uint8_t TGL_loop(void);
+
+// ---------------------------------------------------------------------------
+// Supplied by the front-end (hooks the library calls)
+// ---------------------------------------------------------------------------
+
+// Stores color at (x, y) of the screen; x and y are already in 0..63.
+void TGL_FE_drawPixel(uint8_t x, uint8_t y, uint8_t color);
+// Nonzero when button (0..6) counts as pressed in the frame being computed.
+// Called once per button per frame by TGL_FE_loop.
+uint8_t TGL_FE_buttonPressed(uint8_t button);
+// Starts sound effect sound (already checked to be 0..3) from its first
+// sample, replacing whatever plays.
+void TGL_FE_playSound(uint8_t sound);
+// Stores one byte of persistent memory; index is 0..31.
+void TGL_FE_save(uint8_t index, uint8_t data);
+// Reads one byte of persistent memory; index is 0..31.
+uint8_t TGL_FE_load(uint8_t index);
+// Front-end-defined string call for features a front-end offers.
+const char *TGL_FE_extension(const char *string);
+
+// ---------------------------------------------------------------------------
+// Supplied by the library to front-ends
+// ---------------------------------------------------------------------------
+
+// Call once at start: calls TGL_init and does nothing else.
+void TGL_FE_init(void);
+// Call once per frame: updates the seven hold counters from
+// TGL_FE_buttonPressed, calls TGL_loop, advances the frame counter, and
+// returns what TGL_loop returned.
+uint8_t TGL_FE_loop(void);
+// Sample sampleNumber of sound effect sound as a signed 8-bit value; 0 for
+// ids above 3. Pure: reads and changes no state (safe on the audio thread).
+int8_t TGL_FE_getSoundSample(uint8_t sound, uint16_t sampleNumber);
+// Parses single-letter options into paramValues[128], indexed by letter:
+// 0 absent, 1 for "-X", the character code of V for "-XV". Every argument,
+// argv[0] included, is looked at; other forms are ignored; later wins.
+void TGL_FE_paramParse(int argc, char **argv, uint8_t *paramValues);
+// Scale2x of a 64 x 64 screen into a 128 x 128 result; neighbours outside
+// the screen count as colour 0.
+void TGL_FE_scale2xScreen(const uint8_t *screen, uint8_t *result);
+// Scale2x of one pixel from its four neighbours: result[0] upper left,
+// result[1] upper right, result[2] lower left, result[3] lower right.
+void TGL_FE_scale2xPixel(uint8_t middle, uint8_t top, uint8_t right, uint8_t bottom,
+                         uint8_t left, uint8_t *result);
+// String hash: starts at 7621; per character ch (signed byte)
+// hash = (hash + ch) ^ (hash << 4), kept to 16 bits.
+uint16_t TGL_FE_hashStr(const char *str);
+
+// Library state that front-ends may read (never write): the number of
+// completed TGL_loop calls and the seven button hold counters.
+extern uint32_t _TGL_frame;
+extern uint8_t _TGL_buttonStates[TGL_BUTTON_COUNT];
+
+// ---------------------------------------------------------------------------
+// Supplied by the library to the client
+// ---------------------------------------------------------------------------
+
+// Frame and buttons --------------------------------------------------------
+
+// Number of completed TGL_loop calls: 0 during the first, 1 during the second.
+uint32_t TGL_frame(void);
+// Consecutive frames, this one included, that button has been held (1..255,
+// staying at 255); 0 when not held or for ids above 6.
+uint8_t TGL_buttonPressed(uint8_t button);
+// 1 on the first frame of a press (hold counter exactly 1), else 0.
+uint8_t TGL_buttonJustPressed(uint8_t button);
+
+// Screen, sound, save memory, extension -------------------------------------
+
+// Fills the whole screen with color (a filled 64 x 64 TGL_drawRect).
+void TGL_clearScreen(uint8_t color);
+// Starts sound 0..3 through the front-end; other ids are ignored.
+void TGL_playSound(uint8_t sound);
+// Stores data at index of the 32-byte save memory; indices above 31 are
+// ignored; only real changes reach the front-end.
+void TGL_save(uint8_t index, uint8_t data);
+// Reads the save byte at index; 0 for indices above 31.
+uint8_t TGL_load(uint8_t index);
+// Returns TGL_FE_extension(string) unchanged.
+const char *TGL_extension(const char *string);
+
+// Colours and drawing --------------------------------------------------------
+// Positions are signed 8-bit and computed in 8 bits; a pixel is drawn only
+// when both coordinates lie in 0..63 (no bit 6 or 7 in x | y). Nothing is
+// reported; off-screen pixels are skipped one by one.
+
+// RGB332 index of an 8-bit-per-channel colour (low bits dropped).
+uint8_t TGL_colorFromRGB(uint8_t red, uint8_t green, uint8_t blue);
+// 8-bit channels of a colour index: red/green v*36 (7 -> 255), blue v*72
+// (3 -> 255).
+void TGL_colorToRGB(uint8_t colorIndex, uint8_t *red, uint8_t *green, uint8_t *blue);
+// One pixel, clipped.
+void TGL_drawPixel(int8_t x, int8_t y, uint8_t color);
+// Rectangle, filled when filled is nonzero, else its 1-pixel border. A
+// negative size extends the other way, excluding the given column or row;
+// a size of 0 draws nothing.
+void TGL_drawRect(int8_t x, int8_t y, int8_t width, int8_t height, uint8_t color,
+                  uint8_t filled);
+// Bresenham line including both end points; A to B and B to A draw the same
+// pixels.
+void TGL_drawLine(int8_t x1, int8_t y1, int8_t x2, int8_t y2, uint8_t color);
+// Bresenham circle centred on (x, y), outline or filled.
+void TGL_drawCircle(int8_t x, int8_t y, uint8_t radius, uint8_t color, uint8_t filled);
+
+// Text and numbers -----------------------------------------------------------
+
+// Writes the two glyph bytes of a code to result[0..1]; 0, 0 outside 32..125.
+void TGL_getFontCharacter(uint8_t asciiIndex, uint8_t *result);
+// Draws text in the 4 x 4 font with its top-left at (x, y), each font pixel a
+// size x size block, 6 x size per character; newline returns to the start x
+// and moves down 5 x size. Returns the x where a next character would start.
+int8_t TGL_drawText(const char *text, int8_t x, int8_t y, uint8_t color, uint8_t size);
+// Writes number in decimal (at most 12 bytes with the NUL); returns the first
+// digit: string itself, or string + 1 after a minus sign.
+char *TGL_intToStr(int32_t number, char *string);
+// Writes number with decimals (capped at 10) digits after the point,
+// truncated, never rounded (at most 23 bytes with the NUL); returns string.
+char *TGL_floatToStr(float number, char *string, uint8_t decimals);
+
+// Images ---------------------------------------------------------------------
+// An image is a width byte, a height byte and its pixels in row order. The
+// position is the top-left corner of the drawn area whatever the transform.
+
+// Plain image (one colour byte per pixel); pixels equal to transparentColor
+// are skipped.
+void TGL_drawImage(const uint8_t *image, int8_t x, int8_t y, uint8_t transform,
+                   uint8_t transparentColor);
+// Compressed image: 16 palette bytes, then run bytes (low nibble palette
+// entry, high nibble further repetitions); stored colours equal to
+// transparentColor are skipped.
+void TGL_drawImageCompressed(const uint8_t *image, int8_t x, int8_t y, uint8_t transform,
+                             uint8_t transparentColor);
+// 1-bit image, most significant bit first, no row padding: set bits in
+// color1, clear bits in color2. mask (a 1-bit image of the same size, or
+// null) leaves pixels with a clear mask bit untouched.
+void TGL_drawImage1Bit(const uint8_t *image, int8_t x, int8_t y, const uint8_t *mask,
+                       uint8_t color1, uint8_t color2, uint8_t transform);
+
+// Math and random numbers ----------------------------------------------------
+
+// Cosine of phase * 2pi / 256, scaled to 127; never 0 (3 at phase 63).
+int8_t TGL_cos(uint8_t phase);
+// TGL_cos(phase - 64), the subtraction in 8 bits.
+int8_t TGL_sin(uint8_t phase);
+// Integer square root, rounded down.
+uint16_t TGL_sqrt(uint32_t number);
+// Next byte of the one shared generator (never seeded: the first results of
+// a run are 1, 98, 7, 19, ...). Main thread only.
+uint8_t TGL_random(void);
+
+#endif
