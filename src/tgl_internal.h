@@ -24,6 +24,13 @@ void _TGL_reloadSaveMemory(void);
 // Turns negative rectangle sizes into positive ones, moving the origin.
 void _TGL_preprocessPosSize(int8_t *x, int8_t *y, int8_t *w, int8_t *h);
 
+// The clip-and-store step of every drawing call. Positions that a call
+// computes beyond the 8-bit range are passed as exact ints and clip as such;
+// for -128..127 the test is the console's bit test on the low 8 bits.
+inline void _TGL_putPixel(int x, int y, uint8_t color) {
+  if (((x | y) & ~0x3F) == 0) TGL_FE_drawPixel((uint8_t)x, (uint8_t)y, color);
+}
+
 // Decoder state of the general image path; one global record, so image
 // drawing is not reentrant.
 struct _TGL_DrawnImage {
