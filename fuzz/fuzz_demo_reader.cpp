@@ -1,0 +1,73 @@
+// The demo reader on a "ramplet.rec" of arbitrary bytes: long lines, no
+// line ends, NUL bytes, anything.
+//
+// Input: one byte of options (bit 0 record, bit 1 start paused), then the
+// file. The reader is called as a replay calls it until the replay ends;
+// every call must consume at least one line, so the number of calls is
+// bounded by the file's length, and the end of the replay must leave the
+// front-end in the state the options ask for.
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "tgl_sdl.h"
+
+// The front-end's library needs a client; this fuzzer never runs frames.
+void TGL_init(void) {}
+uint8_t TGL_loop(void) {
+  return 1;
+}
+
+namespace {
+
+void require(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+bool writeFile(const char *name, const uint8_t *data, size_t size) {
+  FILE *file = fopen(name, "wb");
+  if (!file) return false;
+  bool ok = fwrite(data, 1, size, file) == size;
+  return fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 1) return 0;
+  uint8_t options = data[0];
+  if (!writeFile(TGL_FE_GF_DEMO_FILE, data + 1, size - 1)) return 0;
+
+  memset(TGL_FE_GF_parameters, 0, sizeof TGL_FE_GF_parameters);
+  TGL_FE_GF_parameters['p'] = 1;
+  TGL_FE_GF_parameters['P'] = 1;
+  TGL_FE_GF_parameters['r'] = (uint8_t)(options & 1);
+  TGL_FE_GF_parameters['S'] = (uint8_t)((options >> 1) & 1);
+  TGL_FE_GF_paused = 0;
+  TGL_FE_GF_demoNextFrame = 0;
+  TGL_FE_GF_demoNextButtons = 0;
+  TGL_FE_GF_buttonStates = 0;
+  TGL_FE_GF_demoSkippedLines = 0;
+  TGL_FE_GF_recordFile = fopen(TGL_FE_GF_DEMO_FILE, "r");
+  require(TGL_FE_GF_recordFile != nullptr);
+
+  size_t calls = 0;
+  do {
+    uint8_t pending = TGL_FE_GF_demoNextButtons;
+    readNextDemoRecord();
+    require(TGL_FE_GF_buttonStates == pending);
+    require(++calls <= size + 1);
+  } while (TGL_FE_GF_demoNextFrame != TGL_FE_GF_DEMO_END);
+
+  if (options & 1) {
+    // Recording goes on in the same file, appending.
+    require(TGL_FE_GF_recordFile != nullptr);
+    require(TGL_FE_GF_parameters['p'] == 0 && TGL_FE_GF_parameters['P'] == 0);
+  } else {
+    require(TGL_FE_GF_recordFile == nullptr);
+    require(TGL_FE_GF_parameters['p'] == 1);
+  }
+  require(TGL_FE_GF_paused == ((options >> 1) & 1));
+  TGL_FE_GF_closeDemoFile();
+  return 0;
+}

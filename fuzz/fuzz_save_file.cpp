@@ -1,0 +1,55 @@
+// The save-file loader on a "ramplet.sav" of any length and content, then
+// one save through the hook.
+//
+// The first 32 bytes of the file must come back through TGL_FE_load, the
+// rest of the memory as 0; after TGL_FE_save the file must hold exactly the
+// 32 bytes of the memory, with no temporary file left behind.
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "tgl_sdl.h"
+
+// The front-end's library needs a client; this fuzzer never runs frames.
+void TGL_init(void) {}
+uint8_t TGL_loop(void) {
+  return 1;
+}
+
+namespace {
+
+void require(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  FILE *file = fopen(TGL_FE_GF_SAVE_FILE, "wb");
+  if (!file) return 0;
+  bool written = fwrite(data, 1, size, file) == size;
+  if (fclose(file) != 0 || !written) return 0;
+
+  // Program start: nothing loaded yet, the copy all zeros.
+  memset(_TGL_FE_saveMemory, 0, sizeof _TGL_FE_saveMemory);
+  _TGL_FE_saveMemoryLoaded = 0;
+  uint8_t expected[TGL_SAVE_SIZE] = {0};
+  memcpy(expected, data, size < TGL_SAVE_SIZE ? size : TGL_SAVE_SIZE);
+  for (uint8_t i = 0; i < TGL_SAVE_SIZE; i++) require(TGL_FE_load(i) == expected[i]);
+
+  uint8_t index = (uint8_t)(size % TGL_SAVE_SIZE);
+  uint8_t value = size ? (uint8_t)(data[0] ^ 0xA5) : 7;
+  TGL_FE_save(index, value);
+  expected[index] = value;
+  for (uint8_t i = 0; i < TGL_SAVE_SIZE; i++) require(TGL_FE_load(i) == expected[i]);
+
+  uint8_t onDisk[TGL_SAVE_SIZE + 1];
+  file = fopen(TGL_FE_GF_SAVE_FILE, "rb");
+  require(file != nullptr);
+  size_t length = fread(onDisk, 1, sizeof onDisk, file);
+  fclose(file);
+  require(length == TGL_SAVE_SIZE && memcmp(onDisk, expected, TGL_SAVE_SIZE) == 0);
+  FILE *temp = fopen(TGL_FE_GF_SAVE_TEMP_FILE, "rb");
+  require(temp == nullptr);
+  return 0;
+}
