@@ -2,12 +2,15 @@
 # packages are installed (scripts/install-deps.sh), CMake configures build/.
 #   make run [ARGS="-s2 -u"]   build and play ramplet
 #   make test                  build and run every test, then again under
-#                              AddressSanitizer and UndefinedBehaviorSanitizer
+#                              AddressSanitizer and UndefinedBehaviorSanitizer,
+#                              then a minute of each libFuzzer target
 #   make bench                 optimised build and the benchmarks
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
@@ -33,6 +36,9 @@ test:
 	cmake -S . -B $(ASAN_BUILD) -DTGL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTGL_FUZZ=ON -DTGL_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_draw fuzz_game fuzz_demo_reader fuzz_save_file
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench:
 	@bash scripts/install-deps.sh bench
@@ -45,4 +51,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -6,7 +6,7 @@
 # path is printed.
 # Usage: fuzz/run.sh BUILD_DIR [SECONDS]
 set -u
-build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}
+build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}" && pwd) || exit 1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tgl-fuzz.XXXXXX")
