@@ -90,12 +90,13 @@ char *TGL_intToStr(int32_t number, char *string) {
 
 // The longest text is a sign, 10 whole digits, a point and 10 decimals: 23
 // bytes with the NUL. Values the signed 32-bit whole part cannot hold are
-// written as follows:
-//   NaN                "nan"; infinities "inf" and "-inf" (no point or decimals);
-//   other large values the whole part saturates at 2147483647 or -2147483648
-//                      and the decimals are all 0.
-// For 10 decimals the truncated single-precision product (below 10^10) is
-// taken into a 64-bit integer, as 10^10 does not fit 32 bits.
+// written as follows: NaN as "nan", the infinities as "inf" and "-inf" (no
+// point, no decimals); other values beyond the range with the whole part
+// saturated at 2147483647 or -2147483648 and all decimals 0.
+// Single precision cannot hold 10 digits, and 10^10 does not fit 32 bits:
+// for 10 decimals the product is taken in double precision, where it is
+// exact (a 24-bit fraction times the 24-bit significand of 10^10), so the
+// text shows the first 10 decimals of the stored value, truncated.
 char *TGL_floatToStr(float number, char *string, uint8_t decimals) {
   char *p = string;
   if (isnan(number)) {
@@ -132,11 +133,15 @@ char *TGL_floatToStr(float number, char *string, uint8_t decimals) {
   *p++ = '.';
   uint64_t fraction = 0;
   if (!saturated) {
-    uint64_t factor = 1;
-    for (uint8_t i = 0; i < decimals; i++) factor *= 10;
     float rest = magnitude - (float)whole;
-    float scaled = rest * (float)factor;
-    fraction = (uint64_t)scaled;
+    if (decimals == 10) {
+      fraction = (uint64_t)((double)rest * 1e10);
+    } else {
+      int32_t factor = 1;
+      for (uint8_t i = 0; i < decimals; i++) factor *= 10;
+      float scaled = rest * (float)factor;
+      fraction = (uint64_t)scaled;
+    }
   }
   // Exactly decimals digits, zero padded, from the right.
   for (int i = decimals - 1; i >= 0; i--) {
