@@ -1,0 +1,36 @@
+// The ramplet executable's entry: options, start-up, the main loop and
+// shut-down. Every step lives in the front-end library so that tests can
+// run it without a window.
+#include <stdio.h>
+#include <string.h>
+
+#include "tgl_sdl.h"
+
+int main(int argc, char **argv) {
+  // Status lines reach a pipe as they are printed, not at exit.
+  setvbuf(stdout, NULL, _IOLBF, 0);
+
+  TGL_FE_paramParse(argc, argv, TGL_FE_GF_parameters);
+  if (TGL_FE_GF_parameters['h']) {
+    TGL_FE_GF_printHelp();
+    return 0;
+  }
+  TGL_FE_GF_applyOptions();
+  memset(TGL_FE_GF_screen, 0, sizeof TGL_FE_GF_screen);
+
+  puts("starting ramplet");
+  puts("run with -h for help");
+  if (TGL_FE_GF_parameters['d']) puts("initializing frontend");
+  // Without a window there is nothing to run: init has said why.
+  if (!TGL_FE_GF_init(TGL_FE_GF_parameters)) return 1;
+  if (TGL_FE_GF_parameters['d']) puts("initializing client program");
+  TGL_FE_init();
+  TGL_FE_GF_openDemoFile();
+
+  while (TGL_FE_GF_running) _TGL_FE_GF_mainLoopIteration();
+
+  TGL_FE_GF_closeDemoFile();
+  printf("ending %s\n", "ramplet");
+  TGL_FE_GF_end();
+  return 0;
+}

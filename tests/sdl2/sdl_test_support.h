@@ -1,0 +1,42 @@
+// Helpers for the SDL2 front-end's unit tests: state reset, faked key and
+// controller state, a fresh working directory per test, file helpers.
+#ifndef SDL_TEST_SUPPORT_H
+#define SDL_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+#include <stdint.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tgl_sdl.h"
+
+// Faked input: SDL_keyboardState and the controller override point here
+// after TEST_SDL_reset().
+extern uint8_t TEST_SDL_keys[SDL_NUM_SCANCODES];
+extern uint8_t TEST_SDL_pad[SDL_CONTROLLER_BUTTON_MAX];
+
+// Puts the library, the test client and every front-end global back to
+// program start, with the repaired default options (scale 4, volume 4,
+// speed 3) and all faked keys and controller buttons up. Closes an open
+// demo file.
+void TEST_SDL_reset(void);
+
+// The whole content of a file, or "<missing>" when it cannot be opened.
+std::string TEST_SDL_readFile(const char *name);
+// Replaces a file's content with bytes.
+void TEST_SDL_writeFile(const char *name, const std::string &bytes);
+// 1 when name exists (file or directory).
+bool TEST_SDL_exists(const char *name);
+
+// A test that runs in a fresh empty working directory, removed afterwards;
+// the front-end is reset before and its demo file closed after.
+class TEST_SDL_FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string previousDir;
+  std::string dir;
+};
+
+#endif

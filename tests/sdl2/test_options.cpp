@@ -1,0 +1,187 @@
+// Option repair, implied options, the help text, demo file opening and the
+// extension hook.
+#include <string>
+#include <vector>
+
+#include "sdl_test_support.h"
+
+namespace {
+
+// Parses args (argv[0] first) into the option table and repairs it.
+void parseAndApply(std::vector<std::string> args) {
+  TEST_SDL_reset();
+  args.insert(args.begin(), "ramplet");
+  std::vector<char *> argv;
+  for (std::string &arg : args) argv.push_back(arg.data());
+  TGL_FE_paramParse((int)argv.size(), argv.data(), TGL_FE_GF_parameters);
+  TGL_FE_GF_applyOptions();
+}
+
+struct OptionCase {
+  std::vector<std::string> args;
+  char scale, volume, speed;
+  uint8_t play, rewind, record, paused;
+};
+
+TEST(Options, RepairAndImpliedOptions) {
+  const OptionCase cases[] = {
+      {{}, '4', '4', '3', 0, 0, 0, 0},
+      {{"-s"}, '4', '4', '3', 0, 0, 0, 0},
+      {{"-s9"}, '4', '4', '3', 0, 0, 0, 0},
+      {{"-sx"}, '4', '4', '3', 0, 0, 0, 0},
+      {{"-s0"}, '0', '4', '3', 0, 0, 0, 0},
+      {{"-s8"}, '8', '4', '3', 0, 0, 0, 0},
+      {{"-v9"}, '4', '4', '3', 0, 0, 0, 0},
+      {{"-v0"}, '4', '0', '3', 0, 0, 0, 0},
+      {{"-v8"}, '4', '8', '3', 0, 0, 0, 0},
+      {{"-v"}, '4', '4', '3', 0, 0, 0, 0},
+      {{"-b0"}, '4', '4', '3', 0, 0, 0, 0},
+      {{"-b6"}, '4', '4', '3', 0, 0, 0, 0},
+      {{"-b1"}, '4', '4', '1', 0, 0, 0, 0},
+      {{"-b5"}, '4', '4', '5', 0, 0, 0, 0},
+      {{"-l"}, '4', '4', '3', 1, 1, 1, 0},
+      {{"-P"}, '4', '4', '3', 1, 1, 0, 0},
+      {{"-p"}, '4', '4', '3', 1, 0, 0, 0},
+      {{"-r"}, '4', '4', '3', 0, 0, 1, 0},
+      {{"-S"}, '4', '4', '3', 0, 0, 0, 1},
+      {{"-S", "-p"}, '4', '4', '3', 1, 0, 0, 0},
+      {{"-S", "-P"}, '4', '4', '3', 1, 1, 0, 0},
+      {{"-S", "-l"}, '4', '4', '3', 1, 1, 1, 0},
+      {{"-s2", "-v7", "-b4", "-sv4", "--scale"}, '2', '7', '4', 0, 0, 0, 0},
+  };
+  for (const OptionCase &c : cases) {
+    std::string name;
+    for (const std::string &a : c.args) name += a + " ";
+    SCOPED_TRACE("args: " + name);
+    parseAndApply(c.args);
+    EXPECT_EQ(TGL_FE_GF_parameters['s'], c.scale);
+    EXPECT_EQ(TGL_FE_GF_parameters['v'], c.volume);
+    EXPECT_EQ(TGL_FE_GF_parameters['b'], c.speed);
+    EXPECT_EQ(TGL_FE_GF_parameters['p'] != 0, c.play != 0);
+    EXPECT_EQ(TGL_FE_GF_parameters['P'] != 0, c.rewind != 0);
+    EXPECT_EQ(TGL_FE_GF_parameters['r'] != 0, c.record != 0);
+    EXPECT_EQ(TGL_FE_GF_paused, c.paused);
+  }
+}
+
+TEST(Options, HelpIsTheExactText) {
+  const char *expected =
+      "ramplet\n"
+      "  made with TGL (TinyGameLoom) library v. 0.1d\n"
+      "  SDL2 (generic frontend)\n"
+      "controls:\n"
+      "  WSAD, arrows     direction buttons\n"
+      "  JKL              A, B and C buttons\n"
+      "  P                pause/resume\n"
+      "  escape           quit\n"
+      "  T                take screenshot\n"
+      "  U/I              volume -/+\n"
+      "  N/M              speed -/+\n"
+      "possible arguments (if supported):\n"
+      "  -h               print help and quit\n"
+      "  -sX              scale X times (0 = fullscreen)\n"
+      "  -vX              set volume to X (0 to 8)\n"
+      "  -bX              boost speed (1 to 5, 3 = normal)\n"
+      "  -d               show debug info\n"
+      "  -u               use pixel art scaling (scale2x)\n"
+      "  -r               record inputs (demo, can be used for saves)\n"
+      "  -p               play recorded inputs (demo)\n"
+      "  -P               like -p but rewind to end (\"load state\")\n"
+      "  -l               turns on -P and -r (save/load via demos)\n"
+      "  -S               start paused\n";
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_printHelp();
+  std::string help = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(help, expected);
+
+  // 23 lines; every entry line has its key in a 17-character field.
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = help.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(help.substr(start, nl - start));
+  ASSERT_EQ(lines.size(), 23u);
+  for (size_t i : {4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_EQ(lines[i].substr(0, 2), "  ");
+    EXPECT_EQ(lines[i][18], ' ');
+    EXPECT_NE(lines[i][19], ' ');
+  }
+}
+
+TEST(Options, HelpOptionIsSeenBeforeAnythingElse) {
+  for (const char *arg : {"-h", "-hx"}) {
+    parseAndApply({"-s2", arg});
+    EXPECT_NE(TGL_FE_GF_parameters['h'], 0) << arg;
+  }
+}
+
+TEST(Options, ExtensionAnswersEmptyString) {
+  for (const char *request : {"", "version", "anything at all"}) {
+    const char *answer = TGL_extension(request);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_STREQ(answer, "");
+    EXPECT_EQ(answer, TGL_FE_emptyString);
+  }
+}
+
+using DemoOpen = TEST_SDL_FileTest;
+
+TEST_F(DemoOpen, LoadWithoutFileRecordsIntoNewEmptyFile) {
+  TGL_FE_GF_parameters['l'] = 1;
+  TGL_FE_GF_applyOptions();
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_openDemoFile();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open demo file for reading\n");
+  EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
+  EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
+  EXPECT_NE(TGL_FE_GF_parameters['r'], 0);
+  ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
+  TGL_FE_GF_closeDemoFile();
+  EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "");
+}
+
+TEST_F(DemoOpen, LoadWithEmptyFileEndsReplayAtStartAndAppends) {
+  TEST_SDL_writeFile("ramplet.rec", "");
+  TGL_FE_GF_parameters['l'] = 1;
+  TGL_FE_GF_applyOptions();
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_openDemoFile();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
+  EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
+  EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
+  EXPECT_NE(TGL_FE_GF_parameters['r'], 0);
+  EXPECT_EQ(TGL_FE_GF_demoNextFrame, TGL_FE_GF_DEMO_END);
+  EXPECT_NE(TGL_FE_GF_recordFile, nullptr);
+}
+
+TEST_F(DemoOpen, PlayWithoutFileGoesOnLiveAndCreatesNothing) {
+  TGL_FE_GF_parameters['P'] = 1;
+  TGL_FE_GF_applyOptions();
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_openDemoFile();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open demo file for reading\n");
+  EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
+  EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
+  EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
+  EXPECT_FALSE(TEST_SDL_exists("ramplet.rec"));
+}
+
+TEST_F(DemoOpen, RecordEmptiesTheFileAndFailsCleanly) {
+  TEST_SDL_writeFile("ramplet.rec", "00000001 10\n");
+  TGL_FE_GF_parameters['r'] = 1;
+  TGL_FE_GF_openDemoFile();
+  ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
+  TGL_FE_GF_closeDemoFile();
+  EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "");
+
+  // A directory in the file's place cannot be opened for writing.
+  remove("ramplet.rec");
+  ASSERT_TRUE(std::filesystem::create_directory("ramplet.rec"));
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_openDemoFile();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open demo file for writing\n");
+  EXPECT_EQ(TGL_FE_GF_parameters['r'], 0);
+  EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
+}
+
+}  // namespace
