@@ -42,9 +42,15 @@ void _TGL_preprocessPosSize(int8_t *x, int8_t *y, int8_t *w, int8_t *h) {
   }
 }
 
+// Clipped once to the screen, then every pixel left to right, row by row:
+// the same hook calls, in the same order, as a clip test per pixel, and a
+// plain loop that an inlined hook turns into whole-row stores.
 static void _TGL_fillArea(int x, int y, int width, int height, uint8_t color) {
-  for (int j = 0; j < height; j++)
-    for (int i = 0; i < width; i++) _TGL_putPixel(x + i, y + j, color);
+  int left = x < 0 ? 0 : x, top = y < 0 ? 0 : y;
+  int right = x + width > TGL_SCREEN_WIDTH ? TGL_SCREEN_WIDTH : x + width;
+  int bottom = y + height > TGL_SCREEN_HEIGHT ? TGL_SCREEN_HEIGHT : y + height;
+  for (int py = top; py < bottom; py++)
+    for (int px = left; px < right; px++) TGL_FE_drawPixel((uint8_t)px, (uint8_t)py, color);
 }
 
 void TGL_drawRect(int8_t x, int8_t y, int8_t width, int8_t height, uint8_t color, uint8_t filled) {
@@ -112,9 +118,10 @@ void TGL_drawLine(int8_t x1, int8_t y1, int8_t x2, int8_t y2, uint8_t color) {
   }
 }
 
-// One row of a filled circle; a span whose ends cross is empty.
+// One row of a filled circle; a span whose ends cross is empty. Clipped
+// once, like a filled rectangle.
 static void _TGL_drawSpan(int left, int right, int y, uint8_t color) {
-  for (int px = left; px <= right; px++) _TGL_putPixel(px, y, color);
+  _TGL_fillArea(left, y, right - left + 1, 1, color);
 }
 
 // Bresenham circle. The decision value and the counters are ints: radii of
