@@ -10,6 +10,11 @@
 //   bench_demo round FILE          a demo that ends on the press of "Go!"
 //                                  that starts a round of at least 40 s with
 //                                  at least 30 creeps and 8 towers
+//   bench_demo replay FILE         replays a demo and prints a checksum of
+//                                  every frame's screen, the number of pixel
+//                                  hook calls and the random state: equal
+//                                  output before and after a change of the
+//                                  drawing code means no pixel changed
 // A summary goes to standard output.
 #include <stdio.h>
 #include <stdlib.h>
@@ -292,10 +297,51 @@ static int BOT_roundDemo(const char *path) {
   return 1;
 }
 
+static int BOT_replay(const char *path) {
+  FILE *file = fopen(path, "r");
+  if (!file) {
+    printf("cannot read %s\n", path);
+    return 1;
+  }
+  BENCH_startGame();
+  uint32_t hash = 2166136261u, nextFrame = 0xFFFFFFFF;
+  unsigned frame = 0, byte = 0, buttons = 0, nextButtons = 0;
+  if (fscanf(file, "%x %x", &frame, &byte) == 2) {
+    nextFrame = frame;
+    nextButtons = byte;
+  }
+  while (nextFrame != 0xFFFFFFFF) {
+    if (_TGL_frame >= nextFrame) {
+      buttons = nextButtons;
+      nextFrame = 0xFFFFFFFF;
+      if (fscanf(file, "%x %x", &frame, &byte) == 2) {
+        nextFrame = frame;
+        nextButtons = byte;
+      }
+    }
+    // Demo bits back to button ids.
+    static const uint8_t bits[TGL_BUTTON_COUNT] = {0, 2, 3, 1, 4, 5, 6};
+    uint8_t ids = 0;
+    for (uint8_t i = 0; i < TGL_BUTTON_COUNT; i++)
+      if (buttons & (1u << bits[i])) ids |= (uint8_t)(1 << i);
+    TGL_FE_MEM_buttons = ids;
+    TGL_FE_loop();
+    for (uint16_t i = 0; i < sizeof TGL_FE_MEM_screen; i++)
+      hash = (hash ^ TGL_FE_MEM_screen[i]) * 16777619u;
+  }
+  fclose(file);
+  printf("%u frames: screens %08x, %u pixel hook calls (%u outside), %u sounds, next random %u\n",
+         (unsigned)_TGL_frame, (unsigned)hash, (unsigned)TGL_FE_MEM_calls.drawPixel,
+         (unsigned)TGL_FE_MEM_calls.drawPixelOutside, (unsigned)TGL_FE_MEM_soundCount,
+         (unsigned)TGL_random());
+  return 0;
+}
+
 int main(int argc, char **argv) {
+  if (argc == 3 && strcmp(argv[1], "replay") == 0) return BOT_replay(argv[2]);
   if (argc == 4 && strcmp(argv[1], "rewind") == 0)
     return BOT_rewindDemo((uint32_t)strtoul(argv[2], nullptr, 10), argv[3]);
   if (argc == 3 && strcmp(argv[1], "round") == 0) return BOT_roundDemo(argv[2]);
-  printf("usage: %s rewind FRAMES FILE | round FILE\n", argv[0]);
+  printf("usage: %s rewind FRAMES FILE | round FILE | replay FILE\n", argv[0]);
   return 2;
 }

@@ -98,11 +98,20 @@ static void BENCH_refMemset(benchmark::State &state) {
   }
 }
 
+// Every pixel by its own hook call, in row order. The hook may be inlined
+// (as it is into the library's drawing in an optimised build), but the
+// column passes through an empty asm statement, so that the compiler cannot
+// merge the 4096 writes into one block fill: that would only be the memset
+// again.
 static void BENCH_refHookPixels(benchmark::State &state) {
   uint8_t color = 0;
   for (auto _ : state) {
     for (uint8_t y = 0; y < TGL_SCREEN_HEIGHT; y++)
-      for (uint8_t x = 0; x < TGL_SCREEN_WIDTH; x++) TGL_FE_drawPixel(x, y, color);
+      for (uint8_t x = 0; x < TGL_SCREEN_WIDTH; x++) {
+        uint8_t column = x;
+        asm volatile("" : "+r"(column));
+        TGL_FE_drawPixel(column, y, color);
+      }
     color++;
     benchmark::ClobberMemory();
   }
