@@ -1,0 +1,141 @@
+// End-to-end test harness: runs the real executables in a real window on a
+// private Xvfb display, feeds them keys with xdotool, reads their standard
+// output line by line, grabs their window and reads the files they write.
+//
+// Every wait has a generous deadline and ends as soon as its evidence (an
+// output line, a file, a picture) is there; nothing sleeps a fixed time.
+#ifndef E2E_HARNESS_H
+#define E2E_HARNESS_H
+
+#include <gtest/gtest.h>
+#include <stdint.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Seconds any single wait may take before the test fails.
+#define TEST_DEADLINE 30.0
+
+// The display ":N" of this process's Xvfb (1024 x 768, 24 bits), started on
+// first use and stopped at exit.
+const char *TEST_display(void);
+// Width and height of that display's screen.
+void TEST_screenSize(int *width, int *height);
+// Starts openbox on the display (once); full screen needs a window manager.
+void TEST_startWindowManager(void);
+
+// A running executable.
+struct TEST_Program {
+  pid_t pid = -1;
+  int outFd = -1;                  // read end of its standard output
+  std::string pending;             // output read but not yet a complete line
+  std::vector<std::string> lines;  // complete lines read so far
+  size_t nextLine = 0;             // next line TEST_nextLine hands out
+  int status = -1;                 // exit status once it ended, else -1
+  unsigned long window = 0;        // its window, once found
+};
+
+// Settings for a start: the working directory, extra environment variables
+// ("NAME=value"), and whether DISPLAY points at the private display.
+struct TEST_Launch {
+  std::string dir;
+  std::vector<std::string> env;
+  bool display = true;
+};
+
+// A fresh, empty working directory, removed when the process ends unless a
+// test failed (then its path is printed).
+std::string TEST_makeDir(void);
+// Starts exe with args in launch.dir. SDL2's audio driver defaults to the
+// silent "dummy" one unless launch.env names SDL_AUDIODRIVER.
+bool TEST_start(TEST_Program *p, const std::string &exe, const std::vector<std::string> &args,
+                const TEST_Launch &launch);
+// The next output line not yet handed out; false when none came before the
+// deadline or the program closed its output.
+bool TEST_nextLine(TEST_Program *p, std::string *line, double seconds = TEST_DEADLINE);
+// Checks that the next output lines are exactly these.
+::testing::AssertionResult TEST_expectLines(TEST_Program *p,
+                                            const std::vector<std::string> &expected);
+// Waits for the end of the program and returns its exit status, or -1 after
+// the deadline (the program is then killed).
+int TEST_waitExit(TEST_Program *p, double seconds = TEST_DEADLINE);
+// Reads the rest of the output after the program ended.
+std::vector<std::string> TEST_remainingLines(TEST_Program *p);
+// Kills the program if it still runs and reaps it.
+void TEST_stop(TEST_Program *p);
+
+// Finds the program's window (title "ramplet"), focuses it and waits until
+// it is mapped; turns keyboard auto-repeat off on the display.
+bool TEST_findWindow(TEST_Program *p);
+// Width and height of a window.
+bool TEST_windowSize(unsigned long window, int *width, int *height);
+// Presses or releases a key by its X keysym name ("j", "Escape", "Up").
+bool TEST_keyDown(const std::string &key);
+bool TEST_keyUp(const std::string &key);
+// Sends the window manager's close request (WM_DELETE_WINDOW), as the close
+// button of a title bar does.
+bool TEST_closeWindow(unsigned long window);
+
+// An RGB picture, 3 bytes per pixel in row order.
+struct TEST_Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+};
+// The window's current content.
+bool TEST_grabWindow(unsigned long window, TEST_Picture *picture);
+// The colour index whose RGB332 bits are the top bits of r, g, b. SDL2 and
+// the screenshot expand the 3- and 2-bit channels differently (e.g. 109 and
+// 108 for red 3), but the top bits always give the index back.
+uint8_t TEST_indexFromRgb(uint8_t r, uint8_t g, uint8_t b);
+// The 64 x 64 console screen shown in a picture that stretches it over its
+// whole area, read at the centre of each console pixel.
+std::vector<uint8_t> TEST_consoleScreen(const TEST_Picture &picture);
+// Grabs the window until check accepts its console screen; false after the
+// deadline.
+bool TEST_waitScreen(unsigned long window,
+                     const std::function<bool(const std::vector<uint8_t> &)> &check,
+                     std::vector<uint8_t> *screen = nullptr, double seconds = TEST_DEADLINE);
+
+// The test client's picture, read from a console screen.
+uint32_t TEST_e2eFrame(const std::vector<uint8_t> &screen);
+uint8_t TEST_e2eButton(const std::vector<uint8_t> &screen, uint8_t button);
+uint8_t TEST_e2eSaveByte(const std::vector<uint8_t> &screen, uint8_t index);
+// Waits until the client shows a frame at least this far past the first one
+// seen; proves that a due main-loop pass has run since the call.
+bool TEST_waitFramesPass(unsigned long window, uint32_t frames);
+
+// Files.
+std::string TEST_readFile(const std::string &path, bool *exists = nullptr);
+void TEST_writeFile(const std::string &path, const std::string &bytes);
+bool TEST_fileExists(const std::string &path);
+bool TEST_waitFile(const std::string &path, double seconds = TEST_DEADLINE);
+// Names in dir that start with prefix, sorted.
+std::vector<std::string> TEST_listDir(const std::string &dir, const std::string &prefix);
+// Parses a binary PPM (P6, channel maximum 255).
+bool TEST_readPpm(const std::string &path, TEST_Picture *picture);
+
+// The TGL screenshot file name for a frame counter: "ramplet_XXXX.ppm".
+std::string TEST_screenshotName(uint32_t frame);
+// One demo record line: 8 hex digits of frame, a space, 2 of buttons, "\n".
+std::string TEST_demoLine(uint32_t frame, uint8_t buttons);
+
+// A fixture for every end-to-end test: a fresh working directory, the
+// program stopped at the end.
+class TEST_E2E : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Starts exe in the fixture's directory and, unless it is not expected to
+  // open one, finds its window.
+  bool launch(const std::string &exe, const std::vector<std::string> &args,
+              const std::vector<std::string> &env = {}, bool window = true);
+  std::string path(const std::string &name) const { return dir + "/" + name; }
+
+  std::string dir;
+  TEST_Program program;
+};
+
+#endif
