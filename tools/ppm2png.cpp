@@ -6,13 +6,13 @@
 // The PNG holds 8-bit RGB rows, filter 0, in a zlib stream of stored
 // (uncompressed) deflate blocks; CRC-32 and Adler-32 are computed here, so
 // the tool needs no library. Images are small: the input may be at most
-// 256 x 256 pixels and the output at most 4096 pixels wide.
+// 1024 x 1024 pixels and the output at most 4096 pixels wide.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#define MAX_SIDE 256
+#define MAX_SIDE 1024
 #define MAX_OUTPUT_WIDTH 4096
 #define MAX_SCALE 16
 #define STORED_BLOCK 65535
