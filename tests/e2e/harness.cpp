@@ -362,15 +362,23 @@ bool TEST_findWindow(TEST_Program *p) {
   Display *x = TEST_xDisplay();
   if (!x) return false;
   std::string out;
-  if (!TEST_runTool({"xdotool", "search", "--sync", "--name", "^ramplet$"}, &out)) return false;
+  if (!TEST_runTool({"xdotool", "search", "--sync", "--name", "^ramplet$"}, &out)) {
+    ADD_FAILURE() << "no window named ramplet appeared";
+    return false;
+  }
   p->window = strtoul(out.c_str(), nullptr, 10);
   if (!p->window) return false;
   // Keys reach the window only while it is mapped and has the focus.
   double end = TEST_now() + TEST_DEADLINE;
   XWindowAttributes a;
-  while (TEST_now() < end) {
-    if (XGetWindowAttributes(x, p->window, &a) && a.map_state == IsViewable) break;
-    TEST_pollPause();
+  bool viewable = false;
+  while (!viewable && TEST_now() < end) {
+    viewable = XGetWindowAttributes(x, p->window, &a) && a.map_state == IsViewable;
+    if (!viewable) TEST_pollPause();
+  }
+  if (!viewable) {
+    ADD_FAILURE() << "the window was never mapped";
+    return false;
   }
   while (TEST_now() < end) {
     XSetInputFocus(x, p->window, RevertToParent, CurrentTime);
@@ -381,6 +389,7 @@ bool TEST_findWindow(TEST_Program *p) {
     if (focus == p->window) return true;
     TEST_pollPause();
   }
+  ADD_FAILURE() << "the window did not take the keyboard focus";
   return false;
 }
 
@@ -605,6 +614,11 @@ void TEST_E2E::SetUp() {
 }
 
 void TEST_E2E::TearDown() {
+  if (HasFailure()) {
+    int status = TEST_waitExit(&program, 0.5);
+    printf("the program %s; its output:\n", status < 0 ? "was still running" : "had ended");
+    for (const std::string &line : program.lines) printf("  %s\n", line.c_str());
+  }
   TEST_stop(&program);
   if (HasFailure()) {
     printf("kept the working directory %s (standard error beside it)\n", dir.c_str());
