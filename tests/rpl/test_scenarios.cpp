@@ -202,3 +202,40 @@ TEST(Scenario, Map5IsLostWithItsOneLife) {
   tap(BIT(TGL_BUTTON_A));
   EXPECT_EQ(RPL_gameState, RPL_STATE_MENU);
 }
+
+// Every frame of a long game with every tower type: live creeps stay within
+// the array, every shot under way aims at a live creep, and the camera stays
+// on the map. Holds whatever the random numbers are.
+TEST(Scenario, InvariantsHoldInALongGameWithEveryTower) {
+  startOnMap(4);
+  RPL_money = 2000;  // a rich start, so that every tower can be tried
+  const PlanStep plan[] = {{0x49, 7, 100}, {0x4E, 6, 100}, {0x37, 3, 30}, {0x37, 9, 20},
+                           {0x54, 5, 60},  {0x54, 9, 40},  {0x55, 4, 45}, {0x55, 8, 30},
+                           {0x53, 2, 17},  {0x52, 1, 8},   {0x27, 0, 8},  {0x49, 8, 66}};
+  for (const PlanStep &step : plan) {
+    chooseOn(step.square, step.item);
+    ASSERT_EQ(RPL_gameState, RPL_STATE_MAP) << std::hex << int(step.square);
+  }
+  for (int round = 0; round < 25 && RPL_gameState == RPL_STATE_MAP; round++) {
+    choose(RPL_ITEM_GO);
+    for (int f = 0; f < 100000 && RPL_gameState == RPL_STATE_ROUND; f++) {
+      frame(f % 40 == 0 ? BIT(TGL_BUTTON_RIGHT) | BIT(TGL_BUTTON_B) : 0);
+      ASSERT_LE(RPL_creepCount, RPL_MAX_CREEPS);
+      ASSERT_LE(RPL_cameraPos, 8);
+      for (uint8_t square = 0; square < RPL_MAP_SQUARES; square++) {
+        uint16_t w = RPL_mapTiles[square];
+        if ((w & RPL_TOWER_FLAG) && (w & RPL_TOWER_PROGRESS_MASK)) {
+          ASSERT_LT((w & RPL_TOWER_TARGET_MASK) >> RPL_TOWER_TARGET_SHIFT, RPL_creepCount)
+              << "square " << int(square);
+        }
+      }
+      for (uint8_t i = 0; i < RPL_creepCount; i++) {
+        ASSERT_LE(RPL_creeps[i].typeFreeze & 15, 10);
+        ASSERT_GT(RPL_creeps[i].healthLives & 63, 0);
+      }
+    }
+    ASSERT_NE(RPL_gameState, RPL_STATE_ROUND);
+  }
+  EXPECT_GE(RPL_round, 10);
+  EXPECT_EQ(TGL_FE_MEM_saveMemory[4], RPL_round < 255 ? RPL_round : 255);
+}
