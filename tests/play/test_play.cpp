@@ -8,6 +8,8 @@
 #include <string.h>
 #include <time.h>
 
+#include <functional>
+
 #include "harness.h"
 #include "play.h"
 #include "rpl.h"
@@ -318,6 +320,124 @@ TEST_P(PlayedGamesE2E, RampletReplaysTheDemoToTheScreenshot) {
     EXPECT_FALSE(saved) << "no round was cleared, nothing to save";
   else
     EXPECT_EQ(sav, best);
+}
+
+// Waits until the last record of a demo file being written satisfies check.
+::testing::AssertionResult TEST_waitLastRecord(const std::string &file,
+                                               const std::function<bool(uint8_t)> &check,
+                                               const std::string &what) {
+  struct timespec start, now, pause = {0, 5 * 1000 * 1000};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    std::vector<TEST_DemoRecord> records;
+    // A line being written does not parse yet; the next look sees it whole.
+    if (TEST_parseDemo(TEST_readFile(file), &records) && !records.empty() &&
+        check(records.back().buttons))
+      return ::testing::AssertionSuccess();
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if ((double)(now.tv_sec - start.tv_sec) > TEST_DEADLINE)
+      return ::testing::AssertionFailure() << "the recording shows no " << what;
+    nanosleep(&pause, nullptr);
+  }
+}
+
+// Presses a key that holds one game button, until the recording shows the
+// button held, and releases it, until the recording shows nothing held.
+::testing::AssertionResult TEST_pressGameKey(const std::string &file, const std::string &key,
+                                             uint8_t demoBit) {
+  if (!TEST_keyDown(key)) return ::testing::AssertionFailure() << "xdotool keydown " << key;
+  ::testing::AssertionResult held = TEST_waitLastRecord(
+      file, [&](uint8_t b) { return b == demoBit; }, key + " held");
+  TEST_keyUp(key);
+  if (!held) return held;
+  return TEST_waitLastRecord(
+      file, [](uint8_t b) { return b == 0; }, key + " released");
+}
+
+// The lost screen of map 6: only its background and black text.
+bool TEST_isLostScreen(const std::vector<uint8_t> &screen) {
+  bool text = false;
+  for (uint8_t c : screen) {
+    if (c != 218 && c != 0) return false;
+    text = text || c == 0;
+  }
+  return text;
+}
+
+class LiveGame : public TEST_E2E {};
+
+// A short game played live from keys and recorded (-r): map 6, "Go!"
+// without a tower, and its one life is gone. The recorded demo replays in
+// memory to the live screenshot's frame and picture, and the real
+// executable rewinds it (-P -S) to the same picture: the lost screen, which
+// stays the same from the loss on.
+TEST_F(LiveGame, RecordedGameReplaysToTheSamePicture) {
+  std::string rec = path("ramplet.rec");
+  // At the lowest speed (160 ms a frame) a key is held far less than the
+  // 18 frames after which the game repeats it.
+  ASSERT_TRUE(launch(TEST_RAMPLET_EXE, {"-r", "-b1"}));
+  ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+  const struct {
+    const char *key;
+    uint8_t bit;
+  } presses[] = {
+      {"Left", TEST_DEMO_LEFT}, {"Left", TEST_DEMO_LEFT},  // main menu: SND, then MAP 6
+      {"j", TEST_DEMO_A},                                  // map 6
+      {"j", TEST_DEMO_A},                                  // the play menu
+      {"Left", TEST_DEMO_LEFT}, {"Left", TEST_DEMO_LEFT},  // "Quit", then "Go!"
+      {"j", TEST_DEMO_A},                                  // round 0 starts
+  };
+  for (const auto &press : presses) ASSERT_TRUE(TEST_pressGameKey(rec, press.key, press.bit));
+  // Up to the fastest speed. A front-end key acts when a due pass sees it
+  // go down; a press of C (which the game ignores) in between proves that a
+  // pass has seen M up again.
+  for (int i = 0; i < 4; i++) {
+    ASSERT_TRUE(TEST_frontEndKey(&program, "m", "speed +"));
+    ASSERT_TRUE(TEST_pressGameKey(rec, "l", TEST_DEMO_C));
+  }
+  std::vector<uint8_t> screen;
+  ASSERT_TRUE(TEST_waitScreen(program.window, TEST_isLostScreen, &screen))
+      << "the game was not lost";
+  // C, which the game ignores, makes the last records come after the loss.
+  ASSERT_TRUE(TEST_pressGameKey(rec, "l", TEST_DEMO_C));
+  ASSERT_TRUE(TEST_frontEndKey(&program, "t", "screenshot taken"));
+  ASSERT_TRUE(TEST_keyDown("Escape"));
+  EXPECT_EQ(TEST_waitExit(&program), 0);
+  TEST_keyUp("Escape");
+  EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
+  EXPECT_FALSE(TEST_fileExists(path("ramplet.sav"))) << "no round was cleared";
+
+  std::vector<std::string> shots = TEST_listDir(dir, "ramplet_");
+  ASSERT_EQ(shots.size(), 1u);
+  uint32_t liveFrame = (uint32_t)strtoul(shots[0].substr(8, 4).c_str(), nullptr, 16);
+  std::string live = TEST_readFile(path(shots[0]));
+  std::vector<TEST_DemoRecord> records;
+  ASSERT_TRUE(TEST_parseDemo(TEST_readFile(rec), &records));
+  ASSERT_GE(records.size(), 2u);
+  const TEST_DemoRecord &pressC = records[records.size() - 2], &last = records.back();
+  EXPECT_EQ(pressC.buttons, TEST_DEMO_C);
+  EXPECT_EQ(last.buttons, 0);
+  ASSERT_GT(liveFrame, last.frame);
+
+  TEST_replayInMemory(records, liveFrame);
+  EXPECT_TRUE(TEST_samePicture(live, TEST_ppmFromScreen(TGL_FE_MEM_screen)));
+  EXPECT_EQ(RPL_gameState, RPL_STATE_LOST);
+  EXPECT_EQ(RPL_mapIndex, 5);
+  EXPECT_EQ(RPL_round, 0);
+  EXPECT_EQ(RPL_lives, 0);
+
+  ASSERT_EQ(remove(path(shots[0]).c_str()), 0);
+  ASSERT_TRUE(launch(TEST_RAMPLET_EXE, {"-P", "-S"}));
+  ASSERT_TRUE(TEST_expectLines(
+      &program, {"starting ramplet", "run with -h for help", "replaying inputs finished"}));
+  ASSERT_TRUE(TEST_frontEndKey(&program, "t", "screenshot taken"));
+  EXPECT_EQ(TEST_listDir(dir, "ramplet_"),
+            std::vector<std::string>{TEST_screenshotName(last.frame + 1)});
+  EXPECT_TRUE(TEST_samePicture(TEST_readFile(path(TEST_screenshotName(last.frame + 1))), live));
+  ASSERT_TRUE(TEST_keyDown("Escape"));
+  EXPECT_EQ(TEST_waitExit(&program), 0);
+  TEST_keyUp("Escape");
+  EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, PlayedGames, ::testing::ValuesIn(TEST_playedGames),
