@@ -213,6 +213,12 @@ void _TGL_FE_GF_mainLoopIteration(void) {
     TGL_FE_GF_runDueFrames(time);
     TGL_FE_GF_present(TGL_FE_GF_screen);
   }
-  TGL_FE_GF_sleep((uint16_t)((uint32_t)(TGL_FE_GF_nextFrameTime - time) * 3 / 4));
+  uint16_t sleepMs = (uint16_t)((uint32_t)(TGL_FE_GF_nextFrameTime - time) * 3 / 4);
+  TGL_FE_GF_sleep(sleepMs);
+  // In the last millisecond before a frame the sleep is 0: the millisecond
+  // clock cannot time a shorter one. Instead of spinning through passes
+  // until the tick, each such pass naps a fifth of a millisecond; the frame
+  // still runs in the first pass that finds it due, at most that much later.
+  if (sleepMs == 0 && time < TGL_FE_GF_nextFrameTime) usleep(200);
   if (TGL_FE_GF_keyPressed('E')) TGL_FE_GF_running = 0;
 }

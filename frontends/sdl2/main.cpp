@@ -6,6 +6,14 @@
 
 #include "tgl_sdl.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// libdbus, which SDL2 brings up with its video subsystem, keeps a buffer
+// that it never frees; the leak check of sanitizer builds passes over it.
+extern "C" const char *__lsan_default_suppressions(void) {
+  return "leak:libdbus-1.so\n";
+}
+#endif
+
 int main(int argc, char **argv) {
   // Status lines reach a pipe as they are printed, not at exit.
   setvbuf(stdout, NULL, _IOLBF, 0);

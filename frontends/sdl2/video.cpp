@@ -2,6 +2,7 @@
 // screen (optionally through Scale2x) and PPM screenshots.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "tgl_sdl.h"
 
@@ -54,7 +55,16 @@ uint8_t TGL_FE_GF_init(const uint8_t *CLIParameters) {
     screenScale = 1;
     fullscreen = 1;
   }
-  // The video subsystem comes up with the first window.
+  // Without a reachable display SDL2 falls back to its offscreen driver: a
+  // window nobody can see or close. A headless driver is taken only when
+  // SDL_VIDEODRIVER asks for it.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return TGL_FE_GF_initFailed("initialize video");
+  const char *driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && driver &&
+      (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+    SDL_SetError("no display available");
+    return TGL_FE_GF_initFailed("initialize video");
+  }
   SDL_window = SDL_CreateWindow("ramplet", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 TGL_SCREEN_WIDTH * screenScale, TGL_SCREEN_HEIGHT * screenScale,
                                 SDL_WINDOW_SHOWN);
@@ -84,7 +94,6 @@ void TGL_FE_GF_end(void) {
   SDL_controller = NULL;
   SDL_keyboardState = NULL;
   TGL_FE_GF_releaseVideo();
-  SDL_Quit();
 }
 
 void TGL_FE_GF_present(const uint8_t *screen) {
