@@ -43,7 +43,7 @@ double TEST_now(void) {
 
 // A short pause between two looks at something we are waiting for.
 void TEST_pollPause(void) {
-  struct timespec t = {0, 5 * 1000 * 1000};
+  struct timespec t = {0, 10 * 1000 * 1000};
   nanosleep(&t, nullptr);
 }
 
@@ -446,14 +446,24 @@ bool TEST_grabWindow(unsigned long window, TEST_Picture *picture) {
   picture->width = w;
   picture->height = h;
   picture->rgb.resize((size_t)w * (size_t)h * 3);
-  for (int yy = 0; yy < h; yy++)
+  bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+  for (int yy = 0; yy < h; yy++) {
+    const uint8_t *row = (const uint8_t *)image->data + (size_t)yy * (size_t)image->bytes_per_line;
     for (int xx = 0; xx < w; xx++) {
-      unsigned long px = XGetPixel(image, xx, yy);
+      unsigned long px;
+      if (direct) {
+        const uint8_t *b = row + 4 * (size_t)xx;
+        px = (unsigned long)b[0] | ((unsigned long)b[1] << 8) | ((unsigned long)b[2] << 16) |
+             ((unsigned long)b[3] << 24);
+      } else {
+        px = XGetPixel(image, xx, yy);
+      }
       uint8_t *o = &picture->rgb[((size_t)yy * (size_t)w + (size_t)xx) * 3];
       o[0] = (uint8_t)((px & image->red_mask) >> rs);
       o[1] = (uint8_t)((px & image->green_mask) >> gs);
       o[2] = (uint8_t)((px & image->blue_mask) >> bs);
     }
+  }
   XDestroyImage(image);
   return true;
 }
@@ -472,6 +482,15 @@ std::vector<uint8_t> TEST_consoleScreen(const TEST_Picture &picture) {
       screen[(size_t)(y * 64 + x)] = TEST_indexFromRgb(c[0], c[1], c[2]);
     }
   return screen;
+}
+
+bool TEST_waitUntil(const std::function<bool()> &check, double seconds) {
+  double end = TEST_now() + seconds;
+  for (;;) {
+    if (check()) return true;
+    if (TEST_now() >= end) return false;
+    TEST_pollPause();
+  }
 }
 
 bool TEST_waitScreen(unsigned long window,

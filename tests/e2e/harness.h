@@ -93,6 +93,8 @@ uint8_t TEST_indexFromRgb(uint8_t r, uint8_t g, uint8_t b);
 // The 64 x 64 console screen shown in a picture that stretches it over its
 // whole area, read at the centre of each console pixel.
 std::vector<uint8_t> TEST_consoleScreen(const TEST_Picture &picture);
+// Calls check until it holds; false after the deadline.
+bool TEST_waitUntil(const std::function<bool()> &check, double seconds = TEST_DEADLINE);
 // Grabs the window until check accepts its console screen; false after the
 // deadline.
 bool TEST_waitScreen(unsigned long window,

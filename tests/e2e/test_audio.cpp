@@ -96,9 +96,8 @@ class Audio : public TEST_E2E {
     }));
     long started = TEST_fileSize(audioFile());
     ASSERT_TRUE(TEST_keyUp(key));
-    ASSERT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &) {
-      return TEST_fileSize(audioFile()) >= started + TEST_SOUND_SPAN;
-    }));
+    ASSERT_TRUE(
+        TEST_waitUntil([&]() { return TEST_fileSize(audioFile()) >= started + TEST_SOUND_SPAN; }));
   }
   // Steps the volume with I or U.
   void volume(const char *key, const char *message) {
@@ -110,9 +109,7 @@ class Audio : public TEST_E2E {
   std::vector<int16_t> finish() {
     // Silence after the last sound, then the end of the run.
     long size = TEST_fileSize(audioFile());
-    EXPECT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &) {
-      return TEST_fileSize(audioFile()) >= size + 1024;
-    }));
+    EXPECT_TRUE(TEST_waitUntil([&]() { return TEST_fileSize(audioFile()) >= size + 1024; }));
     EXPECT_TRUE(TEST_keyDown("Escape"));
     EXPECT_EQ(TEST_waitExit(&program), 0);
     TEST_keyUp("Escape");

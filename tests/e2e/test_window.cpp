@@ -80,15 +80,11 @@ TEST_F(Window, ScaleZeroIsFullScreen) {
   TEST_screenSize(&screenWidth, &screenHeight);
   ASSERT_TRUE(launch(TEST_CLIENT_EXE, {"-s0"}));
   // The switch to full screen comes after the window appears.
-  std::vector<uint8_t> unused;
   int width = 0, height = 0;
-  ASSERT_TRUE(TEST_waitScreen(
-      program.window,
-      [&](const std::vector<uint8_t> &) {
-        return TEST_windowSize(program.window, &width, &height) && width == screenWidth &&
-               height == screenHeight;
-      },
-      &unused));
+  EXPECT_TRUE(TEST_waitUntil([&]() {
+    return TEST_windowSize(program.window, &width, &height) && width == screenWidth &&
+           height == screenHeight;
+  }));
   EXPECT_EQ(width, 1024);
   EXPECT_EQ(height, 768);
   ASSERT_TRUE(TEST_waitFramesPass(program.window, 2));
