@@ -164,14 +164,16 @@ uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
     // brings the replay one frame nearer to its last record, so the loop
     // always ends, and a pause set before or by the rewind holds after it.
     if (!TGL_FE_GF_paused || rewind) {
-      TGL_FE_GF_frameTimes -= (int32_t)SDL_GetTicks();
+      // Kept in wrapping unsigned arithmetic: the running sum minus the
+      // clock may leave the signed range.
+      TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes - SDL_GetTicks());
       if (p['r'] && !p['p']) {
         TGL_FE_GF_recordStep();
       } else if (p['p'] && _TGL_frame >= TGL_FE_GF_demoNextFrame) {
         readNextDemoRecord();
       }
       TGL_FE_GF_running = TGL_FE_loop();
-      TGL_FE_GF_frameTimes += (int32_t)SDL_GetTicks();
+      TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes + SDL_GetTicks());
       if (p['d'] && _TGL_frame % 64 == 0) {
         char line[TGL_FE_GF_FRAME_LINE_SIZE];
         TGL_FE_GF_frameTimeLine(_TGL_frame, TGL_FE_GF_frameTimes, line);
