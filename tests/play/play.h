@@ -57,8 +57,26 @@ std::string TEST_ppmFromScreen(const uint8_t *screen);
 // The colour indices of a 64 x 64 PPM's pixels; false when it is not one.
 bool TEST_screenFromPpm(const std::string &ppm, std::vector<uint8_t> *screen);
 
-// Plays a script (see the scripts under tests/play/scripts/) from program
-// start through the in-memory front-end. On success the demo records, ending
+// Plays a script from program start through the in-memory front-end. A
+// script has one command a line ('#' starts a comment); rows are 0-7,
+// columns 0-15, a press holds a button for one frame and releases it for
+// one, and each command checks that the game did what it asks:
+//   map N            in the main menu, select MAP N (1-6) and start it
+//   select N         in the main menu, select MAP N without starting it
+//   sound            in the main menu, switch the sound
+//   cursor R C       move the cursor to a square
+//   build R C NAME   build a tower (Guard ... FIRE) on a square
+//   upgrade R C K    buy the first (K 1) or second (K 2) upgrade there
+//   sell R C         sell the tower there
+//   go [B]           "Go!", and play the round to its end (B held)
+//   start [B]        "Go!" only; the round goes on
+//   rounds N [B]     go N times; the game must not be lost
+//   untillost [B]    go until the game is lost
+//   wait N [BUTTONS] N frames with these buttons held (letters UDLRABC)
+//   quit             "Quit", and A on "QUIT?"
+//   confirm          A on the lost screen
+//   end [BUTTONS]    the last frame, with C and these buttons held On success the demo records,
+//   ending
 // with a frame that holds C (a button the game ignores) so that a replay
 // runs to the script's end, and a log line per command and round; on a
 // script that cannot be played (a bad line, an item not available) false

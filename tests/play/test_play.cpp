@@ -4,10 +4,14 @@
 // photographed with T and must show exactly that picture, with the status
 // line, the save file and the course of the game the script played. A
 // game recorded live with -r from xdotool keys replays to the same picture.
+//
+// With TGL_UPDATE_GOLDEN=1 the scripts rewrite their demos and screenshots;
+// rpl_play_demo SCRIPT prints what a script does, command by command.
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "harness.h"
