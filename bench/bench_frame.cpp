@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -141,6 +142,7 @@ struct BENCH_Result {
 // The console report as usual, keeping the median (or the only run) of
 // each benchmark for the table printed at the end.
 struct BENCH_Reporter : benchmark::ConsoleReporter {
+  explicit BENCH_Reporter(OutputOptions options) : ConsoleReporter(options) {}
   std::vector<BENCH_Result> results;
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -159,7 +161,9 @@ struct BENCH_Reporter : benchmark::ConsoleReporter {
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  BENCH_Reporter reporter;
+  // Colours only on a terminal.
+  BENCH_Reporter reporter(isatty(1) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                    : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   double reference = 0;
