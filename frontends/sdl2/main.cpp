@@ -12,6 +12,14 @@
 extern "C" const char *__lsan_default_suppressions(void) {
   return "leak:libdbus-1.so\n";
 }
+// The leak check at exit scans the dynamic TLS blocks that the runtime saw
+// handed out; a block of a library that SDL2 or the GL driver has unloaded
+// by then can be left with a stale range, and the scan crashes on it. The
+// blocks are left untracked; static TLS, stacks and globals are still
+// scanned.
+extern "C" const char *__asan_default_options(void) {
+  return "intercept_tls_get_addr=0";
+}
 #endif
 
 int main(int argc, char **argv) {
