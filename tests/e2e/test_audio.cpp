@@ -3,8 +3,6 @@
 // the format the front-end opens, so SDL2 converts nothing) to a file: each
 // of the four sounds comes out sample for sample as the library generates
 // it, at the volume level in force, with silence everywhere else.
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -20,15 +18,8 @@ int16_t TEST_volumeSample(int8_t sample, int level) {
   return (int16_t)(sample * 32 * level);
 }
 
-// Bytes needed to hold one whole sound (1024 samples) after the moment it
-// was started, with room for the buffer being filled then (256 samples) and
-// one more.
-const long TEST_SOUND_SPAN = 2 * (1024 + 2 * 256);
-
-long TEST_fileSize(const std::string &path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
-}
+// Samples of silence awaited after a sound before the next one starts.
+const size_t TEST_SOUND_GAP = 512;
 
 std::vector<int16_t> TEST_readSamples(const std::string &path) {
   std::string bytes = TEST_readFile(path);
@@ -87,17 +78,30 @@ class Audio : public TEST_E2E {
     ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
     ASSERT_TRUE(TEST_waitFramesPass(program.window, 2));
   }
-  // Presses a direction (which starts its sound), waits until the client
-  // has seen it, then until the device has written the whole sound.
-  void play(const char *key, uint8_t button) {
+  // Presses a direction, which starts its sound at level, and waits until
+  // the device has written the whole sound and some silence after it (the
+  // next sound would cut it short). A silent level waits as long.
+  void play(const char *key, uint8_t button, uint8_t sound, int level) {
     ASSERT_TRUE(TEST_keyDown(key));
     ASSERT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &s) {
       return TEST_e2eButton(s, button) >= 1;
     }));
-    long started = TEST_fileSize(audioFile());
     ASSERT_TRUE(TEST_keyUp(key));
-    ASSERT_TRUE(
-        TEST_waitUntil([&]() { return TEST_fileSize(audioFile()) >= started + TEST_SOUND_SPAN; }));
+    size_t lead = 0;
+    while (TEST_volumeSample(TGL_FE_getSoundSample(sound, (uint16_t)lead), level) == 0 &&
+           lead < TGL_SOUND_LENGTH)
+      lead++;
+    size_t written = TEST_readSamples(audioFile()).size();
+    ASSERT_TRUE(TEST_waitUntil([&]() {
+      std::vector<int16_t> samples = TEST_readSamples(audioFile());
+      if (lead == TGL_SOUND_LENGTH)
+        return samples.size() >= written + TGL_SOUND_LENGTH + TEST_SOUND_GAP;
+      size_t first = heard;
+      while (first < samples.size() && samples[first] == 0) first++;
+      if (first + TGL_SOUND_LENGTH - lead + TEST_SOUND_GAP > samples.size()) return false;
+      heard = first - lead + TGL_SOUND_LENGTH;
+      return true;
+    }));
   }
   // Steps the volume with I or U.
   void volume(const char *key, const char *message) {
@@ -107,14 +111,13 @@ class Audio : public TEST_E2E {
     ASSERT_TRUE(TEST_waitFramesPass(program.window, 2));
   }
   std::vector<int16_t> finish() {
-    // Silence after the last sound, then the end of the run.
-    long size = TEST_fileSize(audioFile());
-    EXPECT_TRUE(TEST_waitUntil([&]() { return TEST_fileSize(audioFile()) >= size + 1024; }));
     EXPECT_TRUE(TEST_keyDown("Escape"));
     EXPECT_EQ(TEST_waitExit(&program), 0);
     TEST_keyUp("Escape");
     return TEST_readSamples(audioFile());
   }
+  // Where the search for the next sound starts: after the last one heard.
+  size_t heard = 0;
 };
 
 class AudioLevels : public Audio, public ::testing::WithParamInterface<int> {};
@@ -124,10 +127,10 @@ class AudioLevels : public Audio, public ::testing::WithParamInterface<int> {};
 TEST_P(AudioLevels, EachSoundAtTheVolumeLevel) {
   int level = GetParam();
   start({"-v" + std::to_string(level)});
-  play("Up", TGL_BUTTON_UP);
-  play("Down", TGL_BUTTON_DOWN);
-  play("Left", TGL_BUTTON_LEFT);
-  play("Right", TGL_BUTTON_RIGHT);
+  play("Up", TGL_BUTTON_UP, TGL_SOUND_TONE, level);
+  play("Down", TGL_BUTTON_DOWN, TGL_SOUND_TICK, level);
+  play("Left", TGL_BUTTON_LEFT, TGL_SOUND_RAMP, level);
+  play("Right", TGL_BUTTON_RIGHT, TGL_SOUND_NOISE, level);
   std::vector<int16_t> samples = finish();
   EXPECT_GT(samples.size(), 4u * TGL_SOUND_LENGTH);
   EXPECT_TRUE(TEST_matchSounds(samples, {{TGL_SOUND_TONE, level},
@@ -142,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, AudioLevels, ::testing::Range(0, 9));
 TEST_F(Audio, VolumeKeysChangeTheLevel) {
   start({"-v7"});
   volume("i", "volume +");
-  play("Right", TGL_BUTTON_RIGHT);
+  play("Right", TGL_BUTTON_RIGHT, TGL_SOUND_NOISE, 8);
   volume("u", "volume -");
   volume("u", "volume -");
   volume("u", "volume -");
-  play("Up", TGL_BUTTON_UP);
+  play("Up", TGL_BUTTON_UP, TGL_SOUND_TONE, 5);
   std::vector<int16_t> samples = finish();
   EXPECT_TRUE(TEST_matchSounds(samples, {{TGL_SOUND_NOISE, 8}, {TGL_SOUND_TONE, 5}}));
 }

@@ -175,25 +175,34 @@ TEST_F(Window, UpscalingAtScaleOneKeepsTheSmallWindow) {
 }
 
 // Without upscaling, the window shows exactly the screen the screenshot
-// holds, each console pixel a block of the scale's size.
+// holds, each console pixel a block of the scale's size; with the default
+// renderer and with SDL2's software renderer.
 TEST_F(Window, WindowShowsTheScreenshotPicture) {
-  ASSERT_TRUE(launch(TEST_CLIENT_EXE, {"-s3"}));
-  std::vector<uint8_t> screen = pauseAndScreenshot();
-  ASSERT_EQ(screen.size(), 64u * 64u);
-  std::vector<uint8_t> shown;
-  EXPECT_TRUE(TEST_waitScreen(
-      program.window, [&](const std::vector<uint8_t> &s) { return s == screen; }, &shown));
-  // Every pixel of each 3 x 3 block has the block's colour.
-  TEST_Picture picture;
-  ASSERT_TRUE(TEST_grabWindow(program.window, &picture));
-  size_t differ = 0;
-  for (int y = 0; y < 192; y++)
-    for (int x = 0; x < 192; x++) {
-      const uint8_t *c = &picture.rgb[((size_t)y * 192 + (size_t)x) * 3];
-      differ += TEST_indexFromRgb(c[0], c[1], c[2]) != screen[(size_t)(y / 3 * 64 + x / 3)];
-    }
-  EXPECT_EQ(differ, 0u);
-  quit();
+  for (const char *renderer : {"", "software"}) {
+    SCOPED_TRACE(renderer);
+    std::vector<std::string> env;
+    if (*renderer) env.push_back(std::string("SDL_RENDER_DRIVER=") + renderer);
+    ASSERT_TRUE(launch(TEST_CLIENT_EXE, {"-s3"}, env));
+    std::vector<uint8_t> screen = pauseAndScreenshot();
+    ASSERT_EQ(screen.size(), 64u * 64u);
+    std::vector<uint8_t> shown;
+    EXPECT_TRUE(TEST_waitScreen(
+        program.window, [&](const std::vector<uint8_t> &s) { return s == screen; }, &shown));
+    // Every pixel of each 3 x 3 block has the block's colour.
+    TEST_Picture picture;
+    ASSERT_TRUE(TEST_grabWindow(program.window, &picture));
+    size_t differ = 0;
+    for (int y = 0; y < 192; y++)
+      for (int x = 0; x < 192; x++) {
+        const uint8_t *c = &picture.rgb[((size_t)y * 192 + (size_t)x) * 3];
+        differ += TEST_indexFromRgb(c[0], c[1], c[2]) != screen[(size_t)(y / 3 * 64 + x / 3)];
+      }
+    EXPECT_EQ(differ, 0u);
+    quit();
+    TEST_stop(&program);
+    program = TEST_Program();
+    for (const std::string &shot : TEST_listDir(dir, "ramplet_")) remove(path(shot).c_str());
+  }
 }
 
 }  // namespace
