@@ -422,6 +422,7 @@ TEST_F(Faults, StoppedAndResumed) {
     ASSERT_TRUE(TEST_nextLine(&program, &line)) << "no skipped-frames line after the stop";
     sscanf(line.c_str(), "skipped %u frames", &skipped);
   }
+  RecordProperty("skippedFrames", (int)skipped);
   // Frame-time lines go on after the catch-up.
   do ASSERT_TRUE(TEST_nextLine(&program, &line));
   while (line.rfind("frame ", 0) != 0);
