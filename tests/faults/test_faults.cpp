@@ -7,7 +7,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +126,30 @@ class Faults : public TEST_E2E {
       std::string p = path(name);
       if (unlink(p.c_str()) != 0) rmdir(p.c_str());
     }
+  }
+
+  // Waits until a file whose name starts with "ramplet.sav" is created or
+  // opened in the working directory; false after the deadline.
+  bool waitSaveFileOpened() {
+    int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return false;
+    bool seen = inotify_add_watch(fd, dir.c_str(), IN_CREATE | IN_OPEN) >= 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds((int)TEST_DEADLINE);
+    alignas(struct inotify_event) char events[4096];
+    for (bool found = false; seen && !found;) {
+      struct pollfd pfd = {fd, POLLIN, 0};
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || poll(&pfd, 1, (int)left.count()) <= 0) seen = false;
+      ssize_t n = seen ? read(fd, events, sizeof events) : 0;
+      for (ssize_t at = 0; at < n;) {
+        const struct inotify_event *e = (const struct inotify_event *)(events + at);
+        if (e->len && strncmp(e->name, "ramplet.sav", 11) == 0) found = true;
+        at += (ssize_t)(sizeof *e + e->len);
+      }
+    }
+    close(fd);
+    return seen;
   }
 
   // Holds Escape until the program ends; returns its exit status.
@@ -305,7 +332,9 @@ TEST_F(Faults, NoDisplay) {
 // Killed at random moments while the save file is rewritten 50 times a
 // second: "ramplet.sav" is always the whole 32 bytes of a save memory at
 // least as new as the one last seen on screen, and the next run goes on
-// from it.
+// from it. Every other kill is aimed into a save: it comes the moment the
+// program creates or opens a file for it, when a writer that truncated the
+// save file in place would have left it empty.
 TEST_F(Faults, KilledWhileSaving) {
   // A pressed every other frame, each press one save; the replay runs at
   // speed 5, 100 frames a second.
@@ -315,14 +344,22 @@ TEST_F(Faults, KilledWhileSaving) {
   TEST_writeFile(path("ramplet.rec"), demo);
   std::mt19937 random(7);
   uint8_t seen = 0;
-  for (int run = 0; run < 8; run++) {
+  for (int run = 0; run < 12; run++) {
     SCOPED_TRACE("run " + std::to_string(run));
+    // The byte counts in 8 bits: start again from 0 long before it wraps.
+    if (seen > 200) {
+      unlink(path("ramplet.sav").c_str());
+      seen = 0;
+    }
     ASSERT_TRUE(relaunch(CLIENT, {"-p", "-b5"}));
-    uint8_t target = (uint8_t)(seen + 1 + random() % 15);
+    uint8_t target = (uint8_t)(seen + 1 + random() % 10);
     std::vector<uint8_t> screen;
     ASSERT_TRUE(TEST_waitScreen(
         program.window,
         [&](const std::vector<uint8_t> &s) { return TEST_e2eSaveByte(s, 0) >= target; }, &screen));
+    if (run % 2) {
+      ASSERT_TRUE(waitSaveFileOpened()) << "no save after the screen showed one";
+    }
     kill(program.pid, SIGKILL);
     EXPECT_EQ(TEST_waitExit(&program), 128 + SIGKILL);
     std::string save = TEST_readFile(path("ramplet.sav"));
