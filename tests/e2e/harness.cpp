@@ -112,15 +112,6 @@ std::vector<std::string> TEST_childEnv(const std::vector<std::string> &extra, bo
   bool audio = false;
   for (const std::string &e : extra) audio = audio || e.rfind("SDL_AUDIODRIVER=", 0) == 0;
   if (!audio) env.push_back("SDL_AUDIODRIVER=dummy");
-#ifdef TEST_SANITIZED
-  // Under the sanitizers the renderer is SDL2's own software one: Mesa's
-  // OpenGL driver, loaded with dlopen, has dynamic thread-local storage that
-  // makes LeakSanitizer's exit-time scan crash now and then (status 1). The
-  // default renderer is what the plain build tests.
-  bool renderer = false;
-  for (const std::string &e : extra) renderer = renderer || e.rfind("SDL_RENDER_DRIVER=", 0) == 0;
-  if (!renderer) env.push_back("SDL_RENDER_DRIVER=software");
-#endif
   // Under AddressSanitizer the system libraries' own leaks are suppressed.
   std::string supp = std::string(TEST_SOURCE_DIR) + "/tests/lsan.supp";
   if (access(supp.c_str(), R_OK) == 0) lsan += (lsan.empty() ? "" : ":") + ("suppressions=" + supp);

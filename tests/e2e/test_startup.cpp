@@ -69,21 +69,26 @@ TEST_F(Startup, HelpPrintsTheTextAndExitsWithoutWindow) {
     }
 }
 
-// Without an X display the window cannot be made: one line says so and the
-// run ends with status 1. (SDL2 is held to its X11 driver: left alone it
-// falls back to an invisible off-screen window.)
+// Without an X display there is no window to run in: one line says so and
+// the run ends with status 1, whether SDL2 picks its video driver itself
+// (it would fall back to an invisible off-screen window) or is held to X11.
 TEST_F(Startup, WithoutDisplayOneLineAndStatusOne) {
-  TEST_Launch settings;
-  settings.dir = dir;
-  settings.display = false;
-  settings.env = {"SDL_VIDEODRIVER=x11"};
-  ASSERT_TRUE(TEST_start(&program, TEST_CLIENT_EXE, {}, settings));
-  EXPECT_EQ(TEST_waitExit(&program), 1);
-  std::vector<std::string> lines = TEST_remainingLines(&program);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "starting ramplet");
-  EXPECT_EQ(lines[1], "run with -h for help");
-  EXPECT_EQ(lines[2].rfind("SDL: could not ", 0), 0u) << lines[2];
+  for (const char *driver : {"", "x11"}) {
+    SCOPED_TRACE(driver);
+    TEST_Launch settings;
+    settings.dir = dir;
+    settings.display = false;
+    if (*driver) settings.env = {std::string("SDL_VIDEODRIVER=") + driver};
+    ASSERT_TRUE(TEST_start(&program, TEST_CLIENT_EXE, {}, settings));
+    EXPECT_EQ(TEST_waitExit(&program), 1);
+    std::vector<std::string> lines = TEST_remainingLines(&program);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "starting ramplet");
+    EXPECT_EQ(lines[1], "run with -h for help");
+    EXPECT_EQ(lines[2].rfind("SDL: could not ", 0), 0u) << lines[2];
+    TEST_stop(&program);
+    program = TEST_Program();
+  }
 }
 
 // The three user-side ends of a run, each with the closing line, status 0
