@@ -125,30 +125,41 @@ TEST_F(Startup, EscapeAndCloseButtonEndTheRun) {
   }
 }
 
-// The client ends the run by returning 0 once C has been held long enough;
-// a shorter hold does not end it. Both of C's keys count.
-TEST_F(Startup, ClientEndsTheRunAfterHoldingC) {
+// The client ends the run by returning 0 in the frame in which C has been
+// held TEST_E2E_END_HOLD frames: with either of C's keys held live, and
+// exactly at that count in a replayed demo (one frame less goes on).
+TEST_F(Startup, ClientEndsTheRun) {
   for (const char *key : {"l", "c"}) {
     SCOPED_TRACE(key);
-    ASSERT_TRUE(launch(TEST_CLIENT_EXE, {"-b1"}));
+    ASSERT_TRUE(launch(TEST_CLIENT_EXE, {}));
     ASSERT_TRUE(TEST_expectLines(&program, TEST_startLines));
-    // A short hold: the run goes on and shows C released again.
-    ASSERT_TRUE(TEST_keyDown(key));
-    ASSERT_TRUE(TEST_waitScreen(program.window, [](const std::vector<uint8_t> &s) {
-      return TEST_e2eButton(s, TGL_BUTTON_C) >= 1;
-    }));
-    ASSERT_TRUE(TEST_keyUp(key));
-    std::vector<uint8_t> screen;
-    ASSERT_TRUE(TEST_waitScreen(
-        program.window,
-        [](const std::vector<uint8_t> &s) { return TEST_e2eButton(s, TGL_BUTTON_C) == 0; },
-        &screen));
-    ASSERT_TRUE(TEST_waitFramesPass(program.window, 2));
-    // A long hold ends it.
     ASSERT_TRUE(TEST_keyDown(key));
     EXPECT_EQ(TEST_waitExit(&program), 0);
     ASSERT_TRUE(TEST_keyUp(key));
     EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
+    TEST_stop(&program);
+    program = TEST_Program();
+  }
+  for (uint32_t frames : {TEST_E2E_END_HOLD - 1, TEST_E2E_END_HOLD}) {
+    SCOPED_TRACE(frames);
+    // C held from frame 2 for the given number of frames.
+    TEST_writeFile(dir + "/ramplet.rec", TEST_demoLine(2, 0x40) + TEST_demoLine(2 + frames, 0));
+    // The run that ends by itself may be gone before its window is found.
+    ASSERT_TRUE(launch(TEST_CLIENT_EXE, {"-p"}, {}, frames != TEST_E2E_END_HOLD));
+    ASSERT_TRUE(TEST_expectLines(&program, TEST_startLines));
+    if (frames == TEST_E2E_END_HOLD) {
+      EXPECT_EQ(TEST_waitExit(&program), 0);
+      EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
+    } else {
+      ASSERT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
+      ASSERT_TRUE(TEST_waitScreen(program.window, [](const std::vector<uint8_t> &s) {
+        return TEST_e2eFrame(s) >= 20 && TEST_e2eButton(s, TGL_BUTTON_C) == 0;
+      }));
+      ASSERT_TRUE(TEST_keyDown("Escape"));
+      EXPECT_EQ(TEST_waitExit(&program), 0);
+      TEST_keyUp("Escape");
+      EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
+    }
     TEST_stop(&program);
     program = TEST_Program();
   }
