@@ -5,29 +5,9 @@
 #include <vector>
 
 #include "rpl.h"
+#include "rpl_test_support.h"
 #include "test_support.h"
 #include "tgl_memory.h"
-
-// Puts the library, the in-memory front-end and every game global back to
-// their values at program start.
-static void resetGame(void) {
-  TEST_resetLibrary();
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
-  RPL_sound = 0;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
-}
 
 static uint16_t towerAiming(uint8_t type, uint8_t slot, uint8_t progress) {
   return (uint16_t)(RPL_TOWER_FLAG | type | (progress << RPL_TOWER_PROGRESS_SHIFT) |
@@ -56,7 +36,7 @@ TEST(CreepStats, TableOfTheElevenTypes) {
 }
 
 TEST(AddCreep, AppendsWithFullHealthUntilTheArrayIsFull) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(5);
   RPL_addCreep(8, 1, -12, 2);
   ASSERT_EQ(RPL_creepCount, 1);
@@ -153,7 +133,7 @@ TEST(SpawnCreeps, FirstCreepsOfTheRoundsOfEveryMap) {
   };
   for (const ScheduleCase &c : cases) {
     SCOPED_TRACE(testing::Message() << "map " << int(c.map) << " round " << c.round);
-    resetGame();
+    TEST_resetGame();
     RPL_loadMap(c.map);
     RPL_round = c.round;
     RPL_creepCount = 9;
@@ -175,7 +155,7 @@ TEST(SpawnCreeps, FirstCreepsOfTheRoundsOfEveryMap) {
 // non-empty and every creep is of a real type, while the counter counts on.
 TEST(SpawnCreeps, LateRoundsPlayLikeRound254) {
   for (uint8_t map = 0; map < RPL_MAP_COUNT; map++) {
-    resetGame();
+    TEST_resetGame();
     RPL_loadMap(map);
     RPL_round = 254;
     RPL_spawnCreeps();
@@ -197,7 +177,7 @@ TEST(SpawnCreeps, LateRoundsPlayLikeRound254) {
 }
 
 TEST(MoveCreeps, OnePixelEverySpeedFrames) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   for (uint8_t type : {1, 0, 7, 5}) RPL_addCreep(type, 0, -30, 0);  // speeds 1, 2, 3, 4
   for (uint8_t counter = 1; counter <= 12; counter++) {
@@ -211,7 +191,7 @@ TEST(MoveCreeps, OnePixelEverySpeedFrames) {
 }
 
 TEST(MoveCreeps, FrozenCreepsAreSlowerAndThaw) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   RPL_addCreep(0, 0, 10, 0);
   RPL_addCreep(0, 0, 10, 0);
@@ -230,7 +210,7 @@ TEST(MoveCreeps, FrozenCreepsAreSlowerAndThaw) {
 }
 
 TEST(MoveCreeps, LeavesTheMapOnePixelPastTheEnd) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   RPL_sound = 1;
   RPL_gameState = RPL_STATE_ROUND;
@@ -260,7 +240,7 @@ TEST(MoveCreeps, LeavesTheMapOnePixelPastTheEnd) {
 }
 
 TEST(CreepFinishes, ExtraLifeRestartsTheCreep) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   RPL_addCreep(0, 0, 300, 2);
   RPL_addCreep(1, 0, 20, 0);
@@ -290,7 +270,7 @@ TEST(CreepFinishes, LosesTheGameAtZeroLivesOrBelow) {
                {-127, 9, -128, RPL_STATE_LOST},  // stops at -128, never wraps to positive
                {-128, 9, -128, RPL_STATE_LOST}};
   for (const Case &c : cases) {
-    resetGame();
+    TEST_resetGame();
     RPL_loadMap(0);
     RPL_gameState = RPL_STATE_ROUND;
     RPL_lives = c.lives;
@@ -303,7 +283,7 @@ TEST(CreepFinishes, LosesTheGameAtZeroLivesOrBelow) {
 }
 
 TEST(CreepEnds, RemovalShiftsSlotsAndTargets) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   for (uint8_t i = 0; i < 5; i++) RPL_addCreep(i, 0, (int16_t)(10 * i), 0);
   RPL_mapTiles[0x00] = (uint16_t)(towerAiming(2, 4, 3) | RPL_TOWER_UPGRADE_1);
@@ -341,7 +321,7 @@ TEST(EndRound, PaysTheBonusAndKeepsTheBestRound) {
       };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "round " << c.round);
-    resetGame();
+    TEST_resetGame();
     RPL_loadMap(4);
     TGL_FE_MEM_saveMemory[4] = c.storedBest;
     RPL_gameState = RPL_STATE_ROUND;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rpl.h"
+#include "rpl_test_support.h"
 #include "test_support.h"
 #include "tgl_internal.h"
 #include "tgl_memory.h"
@@ -25,22 +26,8 @@ typedef std::set<std::pair<int, int>> PixelSet;
 const uint8_t BACK = 200;
 
 void resetGame() {
-  TEST_resetLibrary();
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
+  TEST_resetGame();
   RPL_sound = 1;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
 }
 
 // Map 0's paths (for creep positions) on an empty grid of colour BACK.

@@ -5,29 +5,9 @@
 #include <string>
 
 #include "rpl.h"
+#include "rpl_test_support.h"
 #include "test_support.h"
 #include "tgl_memory.h"
-
-// Puts the library, the in-memory front-end and every game global back to
-// their values at program start.
-static void resetGame(void) {
-  TEST_resetLibrary();
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
-  RPL_sound = 0;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
-}
 
 // The tile words as rows of hexadecimal digits, '.' for 0.
 static std::string tileRow(uint8_t row) {
@@ -83,7 +63,7 @@ static const MapExpectation mapExpectations[RPL_MAP_COUNT] = {
 TEST(LoadMap, LaysEveryMapsPathsAndStartsAGame) {
   for (uint8_t m = 0; m < RPL_MAP_COUNT; m++) {
     SCOPED_TRACE(testing::Message() << "map " << int(m));
-    resetGame();
+    TEST_resetGame();
     RPL_gameState = RPL_STATE_MENU;
     RPL_menuItem = 4;
     RPL_cursorPos = 0x55;
@@ -109,7 +89,7 @@ TEST(LoadMap, LaysEveryMapsPathsAndStartsAGame) {
 }
 
 TEST(LoadMap, StoresTheRecordZeroFilled) {
-  resetGame();
+  TEST_resetGame();
   memset(RPL_map, 0x77, sizeof RPL_map);
   RPL_loadMap(0);
   const uint8_t record[] = {0x11, 0x25, 0x12, 0x05, 0x18, 0x22, 0x35, 0x23, 0x17, 0x05};
@@ -121,7 +101,7 @@ TEST(LoadMap, StoresTheRecordZeroFilled) {
 }
 
 TEST(LoadMap, RemovesTheTowersOfTheLastGame) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   RPL_mapTiles[0x00] = 0x80C6;  // free on both maps
   RPL_mapTiles[0x22] = 0x8001;  // free on map 0, free on map 1
@@ -133,7 +113,7 @@ TEST(LoadMap, RemovesTheTowersOfTheLastGame) {
 }
 
 TEST(LoadMap, IgnoresAnUnknownMap) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(2);
   RPL_loadMap(6);
   EXPECT_EQ(RPL_mapIndex, 2);
@@ -146,7 +126,7 @@ TEST(FindPath, CountsPathsRoundTheRecord) {
   } cases[] = {{0, 0, 0},  {0, 1, 0},  {0, 255, 0}, {1, 0, 0},  {1, 1, 12},  {1, 2, 0},
                {1, 3, 12}, {5, 1, 15}, {5, 2, 0},   {3, 1, 12}, {4, 49, 12}, {2, 48, 0}};
   for (const Case &c : cases) {
-    resetGame();
+    TEST_resetGame();
     RPL_loadMap(c.map);
     EXPECT_EQ(RPL_findPath(c.number), c.offset)
         << "map " << int(c.map) << " path " << int(c.number);
@@ -167,7 +147,7 @@ TEST(PathPosition, WalksTheSegments) {
       {1, 12, 24, 1, 12, 28},  {2, 12, 33, 1, 84, 13},
   };
   for (const Case &c : cases) {
-    resetGame();
+    TEST_resetGame();
     RPL_loadMap(c.map);
     int8_t x = 99, y = 99;
     EXPECT_EQ(RPL_pathPositionTo2D(c.pathStart, c.position, &x, &y), c.onPath)
@@ -187,7 +167,7 @@ TEST(PathPosition, EveryPathEndsAtItsLength) {
                {4, 12, 0x42, 200}, {5, 0, 0x45, 328}, {5, 15, 0x45, 344}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "map " << int(c.map) << " path " << int(c.pathStart));
-    resetGame();
+    TEST_resetGame();
     RPL_loadMap(c.map);
     int8_t ex, ey, x, y;
     RPL_squarePositionTo2D(c.endSquare, &ex, &ey);

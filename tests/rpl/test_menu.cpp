@@ -5,29 +5,9 @@
 #include <string>
 
 #include "rpl.h"
+#include "rpl_test_support.h"
 #include "test_support.h"
 #include "tgl_memory.h"
-
-// Puts the library, the in-memory front-end and every game global back to
-// their values at program start.
-static void resetGame(void) {
-  TEST_resetLibrary();
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
-  RPL_sound = 0;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
-}
 
 static uint16_t towerWord(uint8_t type, uint16_t upgrades = 0) {
   return (uint16_t)(RPL_TOWER_FLAG | type | upgrades);
@@ -50,7 +30,7 @@ static std::string availability(void) {
 
 // An empty map with the cursor on square c and plenty of money.
 static void setUpEmpty(uint8_t c, uint16_t money = 1000) {
-  resetGame();
+  TEST_resetGame();
   RPL_cursorPos = c;
   RPL_money = money;
   RPL_gameState = RPL_STATE_PLAY_MENU;
@@ -104,7 +84,7 @@ TEST(PlayMenuItem, UpgradeLabelsFollowTheTowerUnderTheCursor) {
 }
 
 TEST(Availability, PathSquareOffersOnlyGoAndQuit) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   RPL_money = 1000;
   for (uint8_t square : {0x11, 0x13, 0x1D, 0x63}) {
@@ -178,7 +158,7 @@ TEST(Availability, BigTowersNeedFourFreeSquaresOnTheGrid) {
     EXPECT_EQ(RPL_playMenuItemAvailable(0x8007), c.available)
         << std::hex << "cursor " << int(c.cursor) << " occupied " << int(c.occupied);
   }
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   RPL_money = 100;
   RPL_cursorPos = 0x0C;  // its right neighbour 0x0D is free, below-right 0x1D the path's end
@@ -261,7 +241,7 @@ TEST(ChooseItem, BuildUpgradeAndSell) {
 }
 
 TEST(ChooseItem, GoStartsTheRoundAndQuitAsks) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   RPL_sound = 1;
   RPL_round = 5;

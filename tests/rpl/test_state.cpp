@@ -3,32 +3,12 @@
 #include <string.h>
 
 #include "rpl.h"
+#include "rpl_test_support.h"
 #include "test_support.h"
 #include "tgl_memory.h"
 
-// Puts the library, the in-memory front-end and every game global back to
-// their values at program start.
-static void resetGame(void) {
-  TEST_resetLibrary();
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
-  RPL_sound = 0;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
-}
-
 TEST(Init, SwitchesSoundOnAndOpensTheMainMenu) {
-  resetGame();
+  TEST_resetGame();
   RPL_gameState = RPL_STATE_ROUND;
   RPL_menuItem = 5;
   RPL_backColor = 12;
@@ -43,7 +23,7 @@ TEST(Init, SwitchesSoundOnAndOpensTheMainMenu) {
 }
 
 TEST(Loop, StepsThenDrawsAndGoesOn) {
-  resetGame();
+  TEST_resetGame();
   TGL_FE_init();
   TGL_FE_MEM_buttons = 1 << TGL_BUTTON_RIGHT;
   EXPECT_EQ(TGL_FE_loop(), 1);
@@ -54,7 +34,7 @@ TEST(Loop, StepsThenDrawsAndGoesOn) {
 }
 
 TEST(GoToMenu, KeepsTheLastGame) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(3);
   RPL_mapTiles[0x00] = 0x8002;
   RPL_money = 77;
@@ -75,7 +55,7 @@ TEST(GoToMenu, KeepsTheLastGame) {
 }
 
 TEST(PlaySound, FollowsTheSoundSwitch) {
-  resetGame();
+  TEST_resetGame();
   RPL_sound = 0;
   RPL_playSound(TGL_SOUND_TICK);
   EXPECT_EQ(TGL_FE_MEM_soundCount, 0u);
@@ -93,7 +73,7 @@ TEST(PlaySound, FollowsTheSoundSwitch) {
 // A held button acts on its first frame and again from its 18th frame on,
 // up to the saturated counter.
 TEST(ButtonPressedOrHeld, RepeatsFromTheEighteenthFrame) {
-  resetGame();
+  TEST_resetGame();
   RPL_gameState = 6;  // a state without rules: the frames only count
   for (uint16_t frame = 1; frame <= 300; frame++) {
     TGL_FE_MEM_runFrames(1, 1 << TGL_BUTTON_DOWN);

@@ -3,29 +3,9 @@
 #include <string.h>
 
 #include "rpl.h"
+#include "rpl_test_support.h"
 #include "test_support.h"
 #include "tgl_memory.h"
-
-// Puts the library, the in-memory front-end and every game global back to
-// their values at program start.
-static void resetGame(void) {
-  TEST_resetLibrary();
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
-  RPL_sound = 0;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
-}
 
 #define BIT(button) (1 << (button))
 #define RIGHT BIT(TGL_BUTTON_RIGHT)
@@ -41,13 +21,13 @@ static void frame(uint8_t buttons) {
 }
 
 static void startGame(uint8_t map) {
-  resetGame();
+  TEST_resetGame();
   TGL_FE_init();
   RPL_loadMap(map);
 }
 
 TEST(MenuStep, SelectionWrapsAndRepeats) {
-  resetGame();
+  TEST_resetGame();
   TGL_FE_init();
   frame(LEFT);
   EXPECT_EQ(RPL_menuItem, 6);
@@ -66,7 +46,7 @@ TEST(MenuStep, SelectionWrapsAndRepeats) {
 }
 
 TEST(MenuStep, AChoosesAMapOrSwitchesSound) {
-  resetGame();
+  TEST_resetGame();
   TGL_FE_init();
   RPL_menuItem = 6;
   frame(A);

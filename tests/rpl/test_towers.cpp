@@ -6,30 +6,10 @@
 #include <string>
 
 #include "rpl.h"
+#include "rpl_test_support.h"
 #include "test_support.h"
 #include "tgl_internal.h"
 #include "tgl_memory.h"
-
-// Puts the library, the in-memory front-end and every game global back to
-// their values at program start.
-static void resetGame(void) {
-  TEST_resetLibrary();
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
-  RPL_sound = 0;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
-}
 
 static uint16_t towerWord(uint8_t type, uint8_t slot = 0, uint8_t progress = 0,
                           uint16_t upgrades = 0) {
@@ -71,7 +51,7 @@ static uint8_t stateDrawingMultipleOf(uint8_t m, bool multiple) {
 // Map 0 with creeps on the first run of its path, which goes down column 1
 // from (12, 12): a creep at position p stands at (12, 12 + p).
 static void setUpMap0(void) {
-  resetGame();
+  TEST_resetGame();
   RPL_loadMap(0);
   RPL_gameState = RPL_STATE_ROUND;
 }
@@ -382,7 +362,7 @@ TEST(TowerHits, Type6SplitsOnItsOwnPath) {
   } cases[] = {{0, 2}, {48, 2}, {49, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.others << " others");
-    resetGame();
+    TEST_resetGame();
     RPL_loadMap(1);
     for (uint8_t i = 0; i < c.others / 2; i++) RPL_addCreep(1, 0, -100, 0);
     RPL_addCreep(6, 1, 50, 0);  // the second path, offset 12
@@ -403,7 +383,7 @@ TEST(TowerHits, Type6SplitsOnItsOwnPath) {
 }
 
 TEST(Aura, SpeedsUpTheEightNeighboursOnTheGrid) {
-  resetGame();
+  TEST_resetGame();
   for (uint8_t s = 0; s < RPL_MAP_SQUARES; s++) RPL_mapTiles[s] = towerWord(0, 1, 5);
   RPL_mapTiles[0x45] = towerWord(5, 0, 0, RPL_TOWER_UPGRADE_2);
   RPL_mapTiles[0x46] = towerWord(7, 2, 1);
@@ -435,7 +415,7 @@ TEST(Aura, StopsAtTheGridsEdges) {
                {0x00, {0x01, 0x10, 0x11}, 3},
                {0x7F, {0x6E, 0x6F, 0x7E}, 3}};
   for (const Case &c : cases) {
-    resetGame();
+    TEST_resetGame();
     for (uint8_t s = 0; s < RPL_MAP_SQUARES; s++) RPL_mapTiles[s] = towerWord(3, 0, 6);
     RPL_updateCounter = c.center;
     RPL_applySpeedAura(c.center);
@@ -451,7 +431,7 @@ TEST(Aura, StopsAtTheGridsEdges) {
 // In the tick, only a Magic tower with the aura acts, once every 8 ticks of
 // the counter relative to its square.
 TEST(Aura, ActsFromTheTowerTick) {
-  resetGame();
+  TEST_resetGame();
   RPL_mapTiles[0x10] = towerWord(5, 0, 0, RPL_TOWER_UPGRADE_2);
   RPL_mapTiles[0x13] = towerWord(5, 0, 0, RPL_TOWER_UPGRADE_1);
   RPL_mapTiles[0x11] = towerWord(0, 0, 4);
