@@ -266,8 +266,11 @@ TEST_F(Faults, DemoFileOfAnyKind) {
     std::vector<std::string> lines;  // the lines that follow the start-up
   };
   const std::string binary = garbage(1 << 16, 4);
+  const std::string directory = "(a directory)";
   const std::vector<Case> cases = {
       {"unopenable", nullptr, {"-p"}, {"couldn't open demo file for reading"}},
+      // Opens for reading but gives no line; then recording cannot append.
+      {"a directory", &directory, {"-l"}, {"replaying inputs finished"}},
       {"binary garbage", &binary, {"-P"}, {"replaying inputs finished"}},
       {"a million malformed lines",
        &malformed,
@@ -280,7 +283,9 @@ TEST_F(Faults, DemoFileOfAnyKind) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     clearDir();
-    if (c.bytes) {
+    if (c.bytes == &directory) {
+      ASSERT_EQ(mkdir(path("ramplet.rec").c_str(), 0700), 0);
+    } else if (c.bytes) {
       TEST_writeFile(path("ramplet.rec"), *c.bytes);
     } else {
       ASSERT_NO_FATAL_FAILURE(makeUnopenable("ramplet.rec"));
