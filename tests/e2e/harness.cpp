@@ -224,11 +224,32 @@ void TEST_startWindowManager(void) {
   if (TEST_wmPid > 0) return;
   Display *x = TEST_xDisplay();
   TEST_wmPid = TEST_spawnHelper({"openbox"}, -1, {std::string("DISPLAY=") + TEST_display()});
-  // The window manager is up once it owns the screen's WM_S0 selection.
-  Atom wmSelection = XInternAtom(x, "WM_S0", False);
+  // The window manager is ready once it manages a window of ours: early in
+  // its start it owns WM_S0 and redirects map requests, but a window mapped
+  // then can stay unmapped for good. A probe window that is not taken into a
+  // frame within a second is replaced by a new one.
+  Window root = DefaultRootWindow(x);
+  bool managed = false;
   double end = TEST_now() + TEST_DEADLINE;
-  while (TEST_now() < end && XGetSelectionOwner(x, wmSelection) == None) TEST_pollPause();
-  EXPECT_NE(XGetSelectionOwner(x, wmSelection), (Window)None) << "openbox did not start";
+  while (!managed && TEST_now() < end) {
+    Window probe = XCreateSimpleWindow(x, root, 0, 0, 16, 16, 0, 0, 0);
+    XMapWindow(x, probe);
+    XSync(x, False);
+    double tryEnd = TEST_now() + 1.0;
+    while (!managed && TEST_now() < tryEnd) {
+      Window r, parent, *children = nullptr;
+      unsigned count = 0;
+      XWindowAttributes a;
+      if (XQueryTree(x, probe, &r, &parent, &children, &count)) {
+        if (children) XFree(children);
+        managed = parent != root && XGetWindowAttributes(x, probe, &a) && a.map_state == IsViewable;
+      }
+      if (!managed) TEST_pollPause();
+    }
+    XDestroyWindow(x, probe);
+    XSync(x, False);
+  }
+  EXPECT_TRUE(managed) << "openbox did not start";
 }
 
 std::string TEST_makeDir(void) {
@@ -378,7 +399,13 @@ bool TEST_findWindow(TEST_Program *p) {
     if (!viewable) TEST_pollPause();
   }
   if (!viewable) {
-    ADD_FAILURE() << "the window was never mapped";
+    Status got = XGetWindowAttributes(x, p->window, &a);
+    ADD_FAILURE() << "the window " << out << " was never mapped (attributes " << got << ", state "
+                  << a.map_state << ", window manager "
+                  << (TEST_wmPid > 0
+                          ? (waitpid(TEST_wmPid, nullptr, WNOHANG) == 0 ? "running" : "gone")
+                          : "none")
+                  << ")";
     return false;
   }
   while (TEST_now() < end) {
