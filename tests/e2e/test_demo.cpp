@@ -89,7 +89,7 @@ class Demo : public TEST_E2E {
     screen.resize(64 * 64);
     return screen;
   }
-  // Ends the run with Escape; returns the lines printed after extra.
+  // Ends the run with Escape: the closing line alone, status 0.
   void quit() {
     ASSERT_TRUE(TEST_keyDown("Escape"));
     EXPECT_EQ(TEST_waitExit(&program), 0);
