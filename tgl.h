@@ -109,8 +109,8 @@ void TGL_FE_paramParse(int argc, char **argv, uint8_t *paramValues);
 void TGL_FE_scale2xScreen(const uint8_t *screen, uint8_t *result);
 // Scale2x of one pixel from its four neighbours: result[0] upper left,
 // result[1] upper right, result[2] lower left, result[3] lower right.
-void TGL_FE_scale2xPixel(uint8_t middle, uint8_t top, uint8_t right, uint8_t bottom,
-                         uint8_t left, uint8_t *result);
+void TGL_FE_scale2xPixel(uint8_t middle, uint8_t top, uint8_t right, uint8_t bottom, uint8_t left,
+                         uint8_t *result);
 // String hash: starts at 7621; per character ch (signed byte)
 // hash = (hash + ch) ^ (hash << 4), kept to 16 bits.
 uint16_t TGL_FE_hashStr(const char *str);
@@ -163,8 +163,7 @@ void TGL_drawPixel(int8_t x, int8_t y, uint8_t color);
 // Rectangle, filled when filled is nonzero, else its 1-pixel border. A
 // negative size extends the other way, excluding the given column or row;
 // a size of 0 draws nothing.
-void TGL_drawRect(int8_t x, int8_t y, int8_t width, int8_t height, uint8_t color,
-                  uint8_t filled);
+void TGL_drawRect(int8_t x, int8_t y, int8_t width, int8_t height, uint8_t color, uint8_t filled);
 // Bresenham line including both end points; A to B and B to A draw the same
 // pixels.
 void TGL_drawLine(int8_t x1, int8_t y1, int8_t x2, int8_t y2, uint8_t color);

@@ -34,18 +34,18 @@ inline void _TGL_putPixel(int x, int y, uint8_t color) {
 // Decoder state of the general image path; one global record, so image
 // drawing is not reentrant.
 struct _TGL_DrawnImage {
-  uint8_t mode;                // TGL_IMAGE_MODE_*
-  const uint8_t *image;        // read position, starting at the width byte
-  uint8_t transparentColor;    // decoded value that is not drawn
-  const uint8_t *binaryMask;   // read position in the mask's bit bytes, or null
-  uint8_t binaryLine;          // image byte being shifted out, next pixel in bit 7
-  uint8_t binaryMaskLine;      // complement of the mask byte, in step
-  uint8_t binaryPosition;      // bits left in the current byte; 0: load next
-  uint8_t binaryColor1;        // colour of set bits
-  uint8_t binaryColor2;        // colour of clear bits
-  uint8_t rleCount;            // repetitions left of the current run
-  uint8_t rleLastColor;        // colour of the current run
-  const uint8_t *palette;      // the 16 palette bytes of a compressed image
+  uint8_t mode;               // TGL_IMAGE_MODE_*
+  const uint8_t *image;       // read position, starting at the width byte
+  uint8_t transparentColor;   // decoded value that is not drawn
+  const uint8_t *binaryMask;  // read position in the mask's bit bytes, or null
+  uint8_t binaryLine;         // image byte being shifted out, next pixel in bit 7
+  uint8_t binaryMaskLine;     // complement of the mask byte, in step
+  uint8_t binaryPosition;     // bits left in the current byte; 0: load next
+  uint8_t binaryColor1;       // colour of set bits
+  uint8_t binaryColor2;       // colour of clear bits
+  uint8_t rleCount;           // repetitions left of the current run
+  uint8_t rleLastColor;       // colour of the current run
+  const uint8_t *palette;     // the 16 palette bytes of a compressed image
 };
 extern _TGL_DrawnImage _TGL_drawnImage;
 

@@ -187,8 +187,7 @@ uint8_t RPL_pathPositionTo2D(uint8_t pathStart, int16_t pathPosition, int8_t *x,
 // Centre of a square in map pixels.
 void RPL_squarePositionTo2D(uint8_t squarePosition, int8_t *x, int8_t *y);
 // Moves (x1, y1) the fraction t / tMax of the way toward (x2, y2).
-void RPL_interpolateCoords(int8_t *x1, int8_t *y1, int8_t x2, int8_t y2, uint8_t t,
-                           uint8_t tMax);
+void RPL_interpolateCoords(int8_t *x1, int8_t *y1, int8_t x2, int8_t y2, uint8_t t, uint8_t tMax);
 
 // ---------------------------------------------------------------------------
 // Sprites and logo (sprites.cpp)

@@ -1,7 +1,7 @@
 // The in-memory front-end's hooks and frame driver.
-#include "tgl_memory.h"
-
 #include <string.h>
+
+#include "tgl_memory.h"
 
 uint8_t TGL_FE_MEM_screen[TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT];
 uint8_t TGL_FE_MEM_buttons;
@@ -47,7 +47,8 @@ uint8_t TGL_FE_buttonPressed(uint8_t button) {
 
 void TGL_FE_playSound(uint8_t sound) {
   TGL_FE_MEM_calls.playSound++;
-  if (TGL_FE_MEM_soundCount < TGL_FE_MEM_SOUND_LOG) TGL_FE_MEM_sounds[TGL_FE_MEM_soundCount] = sound;
+  if (TGL_FE_MEM_soundCount < TGL_FE_MEM_SOUND_LOG)
+    TGL_FE_MEM_sounds[TGL_FE_MEM_soundCount] = sound;
   TGL_FE_MEM_soundCount++;
   TGL_FE_MEM_lastSound = sound;
 }

@@ -72,7 +72,8 @@ TEST(ButtonMapping, ControllerButtonsAreUpWithoutController) {
   TGL_FE_GF_controllerOverride = NULL;
   SDL_controller = NULL;
   EXPECT_EQ(TGL_FE_GF_controllerButton(SDL_CONTROLLER_BUTTON_A), 0);
-  for (uint8_t k : {'U', 'D', 'L', 'R', 'X', 'Y', 'Z'}) EXPECT_EQ(TGL_FE_GF_keyPressed((uint8_t)k), 0) << k;
+  for (uint8_t k : {'U', 'D', 'L', 'R', 'X', 'Y', 'Z'})
+    EXPECT_EQ(TGL_FE_GF_keyPressed((uint8_t)k), 0) << k;
   // No key state at all reads as every key up.
   SDL_keyboardState = NULL;
   for (uint8_t k : {'a', 'z', 'E', 'U'}) EXPECT_EQ(TGL_FE_GF_keyPressed((uint8_t)k), 0) << k;

@@ -98,7 +98,7 @@ static void writePpm(const std::string &path, const uint8_t *screen) {
   writePpm(base + ".actual.ppm", screen);
   writePpm(base + ".expected.ppm", expected);
   return ::testing::AssertionFailure()
-         << differing << " pixels differ from " << path << " (X marks them; pictures in "
-         << base << ".actual.ppm and .expected.ppm):\n"
+         << differing << " pixels differ from " << path << " (X marks them; pictures in " << base
+         << ".actual.ppm and .expected.ppm):\n"
          << map;
 }

@@ -2,11 +2,10 @@
 #ifndef TEST_SUPPORT_H
 #define TEST_SUPPORT_H
 
+#include <gtest/gtest.h>
 #include <stdint.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 // Puts the library (frame counter, button counters, random state, save
 // cache, image decoder) and the in-memory front-end back to program start.
