@@ -64,8 +64,9 @@ void TGL_FE_GF_openDemoFile(void) {
       p['P'] = 0;
     }
   }
-  // During a replay recording starts later, appending, when the replay ends.
-  if (p['r'] && !p['p']) {
+  // During a replay recording starts later, appending, when the replay ends;
+  // a replay that has already ended here has opened the file for appending.
+  if (p['r'] && !p['p'] && !TGL_FE_GF_recordFile) {
     TGL_FE_GF_recordFile = fopen(TGL_FE_GF_DEMO_FILE, "w");
     if (!TGL_FE_GF_recordFile) {
       puts("couldn't open demo file for writing");

@@ -140,18 +140,51 @@ TEST_F(DemoOpen, LoadWithoutFileRecordsIntoNewEmptyFile) {
   EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "");
 }
 
-TEST_F(DemoOpen, LoadWithEmptyFileEndsReplayAtStartAndAppends) {
-  TEST_SDL_writeFile("ramplet.rec", "");
-  TGL_FE_GF_parameters['l'] = 1;
-  TGL_FE_GF_applyOptions();
-  testing::internal::CaptureStdout();
-  TGL_FE_GF_openDemoFile();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
-  EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
-  EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
-  EXPECT_NE(TGL_FE_GF_parameters['r'], 0);
-  EXPECT_EQ(TGL_FE_GF_demoNextFrame, TGL_FE_GF_DEMO_END);
-  EXPECT_NE(TGL_FE_GF_recordFile, nullptr);
+// Open file descriptors of this process.
+size_t openDescriptors(void) {
+  size_t count = 0;
+  for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    count++;
+  }
+  return count;
+}
+
+// A replay that ends during start-up with r on has already reopened the file
+// for appending: start-up opens nothing more, so the handle is not lost and
+// the file is not emptied.
+TEST_F(DemoOpen, LoadWithReplayEndingAtStartAppendsThroughOneHandle) {
+  const struct {
+    const char *content;
+    const char *printed;
+  } cases[] = {
+      {"", "replaying inputs finished\n"},
+      {"zz\n", "replaying inputs finished\nskipped 1 unreadable demo lines\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.content);
+    TEST_SDL_reset();
+    TEST_SDL_writeFile("ramplet.rec", c.content);
+    TGL_FE_GF_parameters['l'] = 1;
+    TGL_FE_GF_applyOptions();
+    size_t before = openDescriptors();
+    testing::internal::CaptureStdout();
+    TGL_FE_GF_openDemoFile();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
+    EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
+    EXPECT_NE(TGL_FE_GF_parameters['r'], 0);
+    EXPECT_EQ(TGL_FE_GF_demoNextFrame, TGL_FE_GF_DEMO_END);
+    ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
+    EXPECT_EQ(openDescriptors(), before + 1);
+    // A is held in frame 0; the record lands after what the file held.
+    _TGL_frame = 1;
+    _TGL_buttonStates[TGL_BUTTON_A] = 1;
+    TGL_FE_GF_recordStep();
+    TGL_FE_GF_closeDemoFile();
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), std::string(c.content) + "00000000 10\n");
+  }
 }
 
 TEST_F(DemoOpen, PlayWithoutFileGoesOnLiveAndCreatesNothing) {
