@@ -539,8 +539,9 @@ TEST(DrawShots, FireShotsDrawTheirNumbersAlsoOutOfView) {
   // The camera at its right end: tower, creep and shot all lie left of the
   // view, yet all 64 numbers are taken and nothing shows.
   PixelList got = shotPixels(0x800F, 0, 8);
+  uint8_t after = _TGL_currentRandom;
   EXPECT_TRUE(got.empty()) << describe(got);
-  EXPECT_EQ(_TGL_currentRandom, randomStateAfter(64));
+  EXPECT_EQ(after, randomStateAfter(64));
   // Two FIRE towers: 64 numbers for t 1 and 4 for t 7.
   emptyMapView(RPL_STATE_ROUND);
   RPL_creeps[0] = {0, 5, 0, 40};
@@ -548,7 +549,8 @@ TEST(DrawShots, FireShotsDrawTheirNumbersAlsoOutOfView) {
   RPL_mapTiles[0x35] = 0x800F;
   RPL_mapTiles[0x60] = 0x803F;
   draw();
-  EXPECT_EQ(_TGL_currentRandom, randomStateAfter(68));
+  after = _TGL_currentRandom;
+  EXPECT_EQ(after, randomStateAfter(68));
   // An idle FIRE tower takes none.
   emptyMapView(RPL_STATE_MAP);
   RPL_mapTiles[0x35] = 0x8007;
