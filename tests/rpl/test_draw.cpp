@@ -243,17 +243,20 @@ TEST(DrawMap, CreepsBobAndAreSkippedOffThePathOrOutOfView) {
     int16_t position;
     uint8_t updateCounter, camera;
     bool drawn;
-    int x, y;  // sprite's top-left on screen
+    int x, y;        // sprite's top-left on screen
+    uint8_t freeze;  // freeze counter, bits 4-7 of typeFreeze
   } cases[] = {
-      {40, 0, 0, true, 8, 47},   // map (12, 52); bit 3 of 40 set, bit 2 of 0 clear
-      {40, 4, 0, true, 8, 48},   // both bits set: one pixel lower
-      {32, 0, 0, true, 8, 40},   // map (12, 44); both bits clear
-      {32, 4, 0, true, 8, 39},   //
-      {40, 0, 1, true, 0, 47},   // camera one column right
-      {132, 0, 0, true, 60, 8},  // map x 64 = xMax: still drawn, clipped
-      {133, 0, 0, false, 0, 0},  // map x 65 is past xMax
-      {-1, 0, 0, false, 0, 0},   // waiting to enter
-      {337, 0, 0, false, 0, 0},  // past the end of the path
+      {40, 0, 0, true, 8, 47, 0},   // map (12, 52); bit 3 of 40 set, bit 2 of 0 clear
+      {40, 4, 0, true, 8, 48, 0},   // both bits set: one pixel lower
+      {32, 0, 0, true, 8, 40, 0},   // map (12, 44); both bits clear
+      {32, 4, 0, true, 8, 39, 0},   //
+      {40, 0, 1, true, 0, 47, 0},   // camera one column right
+      {40, 0, 0, true, 8, 47, 10},  // a frozen creep looks the same
+      {152, 0, 8, true, 16, 7, 0},  // camera at its right end: xMax 128 lets all through
+      {132, 0, 0, true, 60, 8, 0},  // map x 64 = xMax: still drawn, clipped
+      {133, 0, 0, false, 0, 0, 0},  // map x 65 is past xMax
+      {-1, 0, 0, false, 0, 0, 0},   // waiting to enter
+      {337, 0, 0, false, 0, 0, 0},  // past the end of the path
   };
   for (const auto &c : cases) {
     SCOPED_TRACE("position " + std::to_string(c.position) + " counter " +
@@ -263,7 +266,7 @@ TEST(DrawMap, CreepsBobAndAreSkippedOffThePathOrOutOfView) {
     RPL_cursorPos = (uint8_t)(0x70 + c.camera);
     RPL_updateCounter = c.updateCounter;
     Screen without = draw();
-    RPL_creeps[0] = {3, 10, 0, c.position};
+    RPL_creeps[0] = {(uint8_t)(3 | c.freeze << 4), 10, 0, c.position};
     RPL_creepCount = 1;
     Screen with = draw();
     PixelList expected;
@@ -271,7 +274,7 @@ TEST(DrawMap, CreepsBobAndAreSkippedOffThePathOrOutOfView) {
       for (int r = 0; r < 8; r++) {
         for (int col = 0; col < 8; col++) {
           int x = c.x + col, y = c.y + r;
-          if (!spriteBit(7, col, r) || x > 63) continue;
+          if (!spriteBit(7, col, r) || x < 0 || x > 63) continue;
           expected.push_back({{x, y}, (uint8_t)(spriteBit(6, col, r) ? 119 : 37)});
         }
       }
@@ -347,36 +350,47 @@ TEST(DrawMap, StatusLineTextsColoursAndPlace) {
   }
 }
 
+// A frame of 8 x 3 black pixels above the creep with a red line inside; a
+// creep type without stats has no full health and shows the frame alone.
 TEST(DrawMap, HealthBarsWhileBIsHeld) {
   uint8_t full = 0;
   RPL_getCreepStats(0, &full, 0, 0);
   ASSERT_GT(full, 1);
   const struct {
-    uint8_t healthLives;
+    uint8_t typeFreeze, healthLives;
     int length;  // red pixels
+    uint8_t camera;
   } cases[] = {
-      {full, 6},
-      {(uint8_t)(full | 0xC0), 6},  // extra lives do not count as health
-      {1, 1},
+      {0, full, 6, 0},                    // full health
+      {0, (uint8_t)(full | 0xC0), 6, 0},  // extra lives do not count as health
+      {0, 1, 1, 0},                       // nearly dead
+      {0xA0, 1, 1, 0},                    // frozen: the type is the low 4 bits
+      {0, full, 6, 1},                    // camera one column right: the bar moves with the creep
+      {11, 5, 0, 0},                      // no stats for type 11
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE("healthLives " + std::to_string(c.healthLives));
+    SCOPED_TRACE("typeFreeze " + std::to_string(c.typeFreeze) + " healthLives " +
+                 std::to_string(c.healthLives) + " camera " + std::to_string(c.camera));
     emptyMapView(RPL_STATE_ROUND);
-    RPL_creeps[0] = {0, c.healthLives, 0, 40};  // map (12, 52)
-    RPL_creeps[1] = {0, c.healthLives, 0, -5};  // not on the map: no bar
+    RPL_cameraPos = c.camera;
+    RPL_cursorPos = (uint8_t)(0x70 + c.camera);
+    RPL_creeps[0] = {c.typeFreeze, c.healthLives, 0, 40};  // map (12, 52)
+    RPL_creeps[1] = {c.typeFreeze, c.healthLives, 0, -5};  // not on the map: no bar
     RPL_creepCount = 2;
     Screen plain = draw();
     _TGL_buttonStates[TGL_BUTTON_B] = 3;
     Screen held = draw();
-    PixelList expected;
+    int bx = 8 - 8 * c.camera;
     for (int y = 45; y < 48; y++) {
-      for (int x = 8; x < 16; x++) {
-        bool red = y == 46 && x >= 9 && x < 9 + c.length;
-        expected.push_back({{x, y}, (uint8_t)(red ? 224 : 0)});
+      for (int x = bx; x < bx + 8; x++) {
+        bool red = y == 46 && x >= bx + 1 && x < bx + 1 + c.length;
+        EXPECT_EQ(at(held, x, y), red ? 224 : 0) << x << "," << y;
       }
     }
-    PixelList got = differences(plain, held);
-    EXPECT_EQ(got, sorted(expected)) << describe(got);
+    for (const auto &p : differences(plain, held)) {
+      int x = p.first.first, y = p.first.second;
+      EXPECT_TRUE(x >= bx && x < bx + 8 && y >= 45 && y < 48) << x << "," << y;
+    }
   }
 }
 
@@ -406,36 +420,48 @@ TEST(DrawShots, PointShotsTravelFromTheTowerToTheCreep) {
   const struct {
     const char *what;
     uint16_t word;
-    uint8_t square;
+    uint8_t square, camera;
     PixelList expected;
   } cases[] = {
       // Guard, t 2 of 5: S (24, 43); mostly horizontal, so the tail is right.
-      {"guard", 0x8010, 0x35, {{{24, 43}, 0}, {{25, 43}, 0}}},
+      {"guard", 0x8010, 0x35, 0, {{{24, 43}, 0}, {{25, 43}, 0}}},
       // Guard with its speed upgrade, t 2 of 3: S (33, 36).
-      {"guard fast", 0x8050, 0x35, {{{33, 36}, 0}, {{34, 36}, 0}}},
+      {"guard fast", 0x8050, 0x35, 0, {{{33, 36}, 0}, {{34, 36}, 0}}},
       // Guard on square 0x15 (centre (44, 12)): mostly vertical, tail below.
-      {"guard steep", 0x8010, 0x15, {{{24, 36}, 0}, {{24, 37}, 0}}},
+      {"guard steep", 0x8010, 0x15, 0, {{{24, 36}, 0}, {{24, 37}, 0}}},
+      // Guard on square 0x65 (centre (44, 52)), level with the creep:
+      // S (24, 52), tail below.
+      {"guard level", 0x8010, 0x65, 0, {{{24, 52}, 0}, {{24, 53}, 0}}},
+      // Camera one column right: tower, creep and shot all 8 pixels left.
+      {"guard camera", 0x8010, 0x35, 1, {{{16, 43}, 0}, {{17, 43}, 0}}},
       // Cannon, t 3 of 7: S (25, 42).
-      {"cannon", 0x8019, 0x35, {{{25, 42}, 0}, {{26, 42}, 100}, {{25, 43}, 100}, {{26, 43}, 109}}},
+      {"cannon",
+       0x8019,
+       0x35,
+       0,
+       {{{25, 42}, 0}, {{26, 42}, 100}, {{25, 43}, 100}, {{26, 43}, 109}}},
       // Ice, t 3 of 6: S (28, 40) and its diagonal neighbours.
       {"ice",
        0x801A,
        0x35,
+       0,
        {{{28, 40}, 3}, {{27, 39}, 3}, {{29, 39}, 3}, {{27, 41}, 3}, {{29, 41}, 3}}},
       // Ice with its speed upgrade (bit 7), t 3 of 4: S (36, 34).
       {"ice fast",
        0x809A,
        0x35,
+       0,
        {{{36, 34}, 3}, {{35, 33}, 3}, {{37, 33}, 3}, {{35, 35}, 3}, {{37, 35}, 3}}},
       // Ice's bit 6 is its range upgrade: the shot moves as without it.
       {"ice range",
        0x805A,
        0x35,
+       0,
        {{{28, 40}, 3}, {{27, 39}, 3}, {{29, 39}, 3}, {{27, 41}, 3}, {{29, 41}, 3}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    PixelList got = shotPixels(c.word, 0, 0, c.square);
+    PixelList got = shotPixels(c.word, 0, c.camera, c.square);
     EXPECT_EQ(got, sorted(c.expected)) << describe(got);
   }
 }
@@ -473,6 +499,11 @@ TEST(DrawShots, SniperShotIsAGrowingLineBehindItsPoint) {
   // When the frame is a multiple of 8 the line reaches the tower centre.
   got = shotPixels(0x8014, 8);
   EXPECT_EQ(got, withColor(linePixels(28, 40, 44, 28), 98)) << describe(got);
+  // From square 0x34 (centre (36, 28)), t 2 of 4: S (24, 40); at frame 3 the
+  // end is (36 + (-12 * 3) / 8, 28 + (12 * 3) / 8) = (32, 32), truncated
+  // toward zero.
+  got = shotPixels(0x8014, 3, 0, 0x34);
+  EXPECT_EQ(got, withColor(linePixels(24, 40, 32, 32), 98)) << describe(got);
 }
 
 TEST(DrawShots, ElectrShotIsAFlickeringBoltWhileProgressIsAboveTwo) {
