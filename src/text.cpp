@@ -34,16 +34,21 @@ void TGL_getFontCharacter(uint8_t asciiIndex, uint8_t *result) {
 
 // The pen position is kept in int: within -128..127 this is the console's
 // 8-bit arithmetic, and text that runs past 127 (long strings, sizes above
-// 127) goes on off the screen instead of wrapping back onto it. The
-// returned x is the pen position in 8 bits. A newline moves down 5 x size,
-// the glyph height plus one blank row, scaled like every other distance.
+// 127) goes on off the screen instead of wrapping back onto it. A pen that
+// has left the screen to the right (or below) stays there, since nothing
+// after it on its line (or below it) can show, so no string is long enough
+// to overflow the int; the returned x, the pen position in 8 bits, is kept
+// apart. A newline moves down 5 x size, the glyph height plus one blank
+// row, scaled like every other distance.
 int8_t TGL_drawText(const char *text, int8_t x, int8_t y, uint8_t color, uint8_t size) {
   if (size == 0) return x;
   int penX = x, penY = y;
+  uint8_t endX = (uint8_t)x;
   for (const char *c = text; *c; c++) {
     if (*c == '\n') {
       penX = x;
-      penY += 5 * size;
+      endX = (uint8_t)x;
+      if (penY < TGL_SCREEN_HEIGHT) penY += 5 * size;
       continue;
     }
     uint8_t glyph[2];
@@ -55,9 +60,10 @@ int8_t TGL_drawText(const char *text, int8_t x, int8_t y, uint8_t color, uint8_t
       for (int j = 0; j < size; j++)
         for (int i = 0; i < size; i++) _TGL_putPixel(blockX + i, blockY + j, color);
     }
-    penX += 6 * size;
+    if (penX < TGL_SCREEN_WIDTH) penX += 6 * size;
+    endX = (uint8_t)(endX + 6 * size);
   }
-  return (int8_t)penX;
+  return (int8_t)endX;
 }
 
 // Writes the decimal digits of value, most significant first, and the NUL;

@@ -175,6 +175,30 @@ TEST_F(Text, PositionsPast127DoNotWrapBack) {
   }
 }
 
+// Blank cells and newlines cost nothing to draw, so a string of millions of
+// them is cheap; it takes the pen as far as an int goes. A glyph after
+// them must still stay off the screen, and the returned x is still the pen
+// position in 8 bits.
+TEST_F(Text, NoStringIsLongEnoughToComeBack) {
+  struct {
+    size_t count;
+    char filler;
+    int8_t y;
+  } cases[] = {
+      {2807168, ' ', 0},     // 1530 per cell: an int pen would wrap to -256
+      {3368601, '\n', 100},  // 1275 per line: an int pen would wrap to -921
+  };
+  for (const auto &c : cases) {
+    TEST_resetLibrary();
+    std::string text(c.count, c.filler);
+    text += "A";
+    uint32_t cells = c.filler == ' ' ? (uint32_t)c.count + 1 : 1;
+    EXPECT_EQ(TGL_drawText(text.c_str(), 0, c.y, 5, 255), (int8_t)(uint8_t)(cells * 1530u))
+        << "filler " << (int)c.filler;
+    EXPECT_EQ(TGL_FE_MEM_calls.drawPixel, 0u) << "filler " << (int)c.filler;
+  }
+}
+
 TEST_F(Text, EverySizeStaysOnScreen) {
   const int8_t positions[][2] = {{-128, -128}, {0, 0}, {60, 61}, {127, 127}, {-1, 5}};
   for (const auto &p : positions)
