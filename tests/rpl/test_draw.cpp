@@ -172,7 +172,11 @@ TEST(DrawMenu, MapItemShowsItsNameAndBestRound) {
   Screen s = draw();
   EXPECT_EQ(colored(s, 248), textPixels("MAP 3", 18, 41));
   EXPECT_EQ(colored(s, 73, 46, 63), textPixels("best: 7", 1, 59));
-  for (int x = 0; x < 64; x++) EXPECT_NE(at(s, x, 40), 255) << "menu line background at " << x;
+  // The menu line's background shows above and below the text.
+  for (int x = 0; x < 64; x++) {
+    EXPECT_EQ(at(s, x, 40), 73) << "menu line background at " << x;
+    EXPECT_EQ(at(s, x, 45), 73) << "menu line background at " << x;
+  }
 
   RPL_menuItem = 5;
   TGL_FE_MEM_saveMemory[5] = 0;
