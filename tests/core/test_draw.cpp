@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -315,6 +316,45 @@ TEST_F(Draw, SmallCircleShapes) {
   PixelSet square = pixelsOf({{18, 18, 22, 22}});
   for (auto corner : {std::make_pair(18, 18), {22, 18}, {18, 22}, {22, 22}}) square.erase(corner);
   EXPECT_EQ(drawnPixels(), square);
+}
+
+// Radii 4 and 6, where the decision value takes both of its branches more
+// than once, so that a wrong increment in either branch or a wrong loop end
+// changes the shape. Pictures around the centre, row -radius first, '#'
+// drawn.
+TEST_F(Draw, CircleShapesOfRadius4And6) {
+  struct {
+    uint8_t radius, filled;
+    std::vector<std::string> picture;
+  } cases[] = {
+      {4,
+       0,
+       {"..#####..", ".##...##.", "##.....##", "#.......#", "#.......#", "#.......#", "##.....##",
+        ".##...##.", "..#####.."}},
+      {4,
+       1,
+       {"..#####..", ".#######.", "#########", "#########", "#########", "#########", "#########",
+        ".#######.", "..#####.."}},
+      {6,
+       0,
+       {"....#####....", "...#.....#...", "..#.......#..", ".#.........#.", "#...........#",
+        "#...........#", "#...........#", "#...........#", "#...........#", ".#.........#.",
+        "..#.......#..", "...#.....#...", "....#####...."}},
+      {6,
+       1,
+       {"....#####....", "...#######...", "..#########..", ".###########.", "#############",
+        "#############", "#############", "#############", "#############", ".###########.",
+        "..#########..", "...#######...", "....#####...."}},
+  };
+  for (const auto &c : cases) {
+    TEST_resetLibrary();
+    TGL_drawCircle(20, 20, c.radius, 4, c.filled);
+    PixelSet expected;
+    for (int row = 0; row < (int)c.picture.size(); row++)
+      for (int col = 0; col < (int)c.picture[row].size(); col++)
+        if (c.picture[row][col] == '#') expected.insert({20 - c.radius + col, 20 - c.radius + row});
+    EXPECT_EQ(drawnPixels(), expected) << "radius " << (int)c.radius << " filled " << (int)c.filled;
+  }
 }
 
 // A circle drawn anywhere is the circle drawn at the middle of the screen,
