@@ -80,8 +80,12 @@ TEST(Scale2x, PixelRuleCases) {
       {"lower left takes D", 2, 3, 1, 1, {9, 9, 1, 9}},
       {"lower right takes F", 2, 1, 1, 3, {9, 9, 9, 1}},
       {"two opposite corners", 1, 2, 2, 1, {1, 9, 9, 2}},
-      {"three equal neighbours block every corner", 1, 1, 2, 1, {9, 9, 9, 9}},
-      {"D equal to B and H blocks both left corners", 1, 2, 1, 1, {9, 9, 9, 9}},
+      // Three equal neighbours, each neighbour left out once: every corner
+      // whose equality holds is blocked by one of its inequalities.
+      {"B, F and D equal", 1, 1, 2, 1, {9, 9, 9, 9}},
+      {"B, H and D equal", 1, 2, 1, 1, {9, 9, 9, 9}},
+      {"B, F and H equal", 1, 1, 1, 2, {9, 9, 9, 9}},
+      {"F, H and D equal", 2, 1, 1, 1, {9, 9, 9, 9}},
       {"all four equal keep the pixel", 4, 4, 4, 4, {9, 9, 9, 9}},
   };
   for (const Case &c : cases) {
