@@ -102,7 +102,8 @@ uint8_t TGL_FE_loop(void);
 int8_t TGL_FE_getSoundSample(uint8_t sound, uint16_t sampleNumber);
 // Parses single-letter options into paramValues[128], indexed by letter:
 // 0 absent, 1 for "-X", the character code of V for "-XV". Every argument,
-// argv[0] included, is looked at; other forms are ignored; later wins.
+// argv[0] included, is looked at; other forms, and letters of code 128 or
+// more, are ignored; later wins.
 void TGL_FE_paramParse(int argc, char **argv, uint8_t *paramValues);
 // Scale2x of a 64 x 64 screen into a 128 x 128 result; neighbours outside
 // the screen count as colour 0.
@@ -167,7 +168,8 @@ void TGL_drawRect(int8_t x, int8_t y, int8_t width, int8_t height, uint8_t color
 // Bresenham line including both end points; A to B and B to A draw the same
 // pixels.
 void TGL_drawLine(int8_t x1, int8_t y1, int8_t x2, int8_t y2, uint8_t color);
-// Bresenham circle centred on (x, y), outline or filled.
+// Bresenham circle centred on (x, y), filled when filled is nonzero, else
+// its outline.
 void TGL_drawCircle(int8_t x, int8_t y, uint8_t radius, uint8_t color, uint8_t filled);
 
 // Text and numbers -----------------------------------------------------------
