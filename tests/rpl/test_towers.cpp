@@ -157,20 +157,42 @@ TEST(TowerTick, TargetsTheFirstCreepItMayShoot) {
   EXPECT_EQ(RPL_mapTiles[0x2C], towerWord(0));
 }
 
-TEST(TowerTick, IceSkipsFrozenCreepsAndBigTowersMeasureFromTheirMiddle) {
+TEST(TowerTick, IceSkipsFrozenCreeps) {
   setUpMap0();
   RPL_addCreep(0, 0, 10, 0);
   RPL_addCreep(0, 0, 11, 0);
   RPL_creeps[0].typeFreeze = 0x30;
   RPL_mapTiles[0x02] = towerWord(2);
-  // FIRE origin 0x44: middle (40, 40); the creep at (12, 23) is 32.8 away,
-  // from the origin square's centre (36, 36) it would be 26.
-  RPL_mapTiles[0x44] = towerWord(7);
-  RPL_mapTiles[0x46] = towerWord(6);  // WATER middle (56, 40): 51 away
+  RPL_mapTiles[0x03] = towerWord(0);  // a Guard shoots the frozen creep
   RPL_towerTick();
   EXPECT_EQ(RPL_mapTiles[0x02], towerWord(2, 1, 6));
-  EXPECT_EQ(RPL_mapTiles[0x44], towerWord(7, 0, 5));
-  EXPECT_EQ(RPL_mapTiles[0x46], towerWord(6));
+  EXPECT_EQ(RPL_mapTiles[0x03], towerWord(0, 0, 5));
+}
+
+// A one-square tower measures its range from its square's centre, a 2 x 2
+// tower from the corner its four squares share. Each creep below is in
+// range from the one point and out of range from the other.
+TEST(TowerTick, RangeIsMeasuredFromTheTowersCentre) {
+  struct Case {
+    uint8_t type, square;
+    int16_t position;  // at (12, 12 + position)
+    uint8_t targeted;
+  } cases[] = {
+      {6, 0x00, 34, 1},  // from (8, 8): 38.2; from (4, 4) dy = 42 > 40
+      {7, 0x00, 32, 1},  // from (8, 8): 36.2; from (4, 4) dy = 40 > 38
+      {7, 0x00, 35, 0},  // dy = 39 > 38
+      {0, 0x44, 10, 1},  // from (36, 36): 27.8; from (40, 40): 33.3 > 30
+  };
+  for (const Case &c : cases) {
+    setUpMap0();
+    RPL_addCreep(0, 0, c.position, 0);
+    RPL_mapTiles[c.square] = towerWord(c.type);
+    RPL_towerTick();
+    uint8_t speed = 0;
+    RPL_getTowerInstanceStats(towerWord(c.type), 0, 0, &speed);
+    EXPECT_EQ(RPL_mapTiles[c.square], c.targeted ? towerWord(c.type, 0, speed) : towerWord(c.type))
+        << "type " << int(c.type) << " position " << c.position;
+  }
 }
 
 // Ticks on which the tower's shots land, over n ticks with a creep in range
@@ -274,7 +296,8 @@ TEST(TowerHits, WaterKnocksBackOnATenthOfTheDraws) {
     uint8_t type;
     bool multipleOf10;
     int16_t position;
-  } cases[] = {{6, true, 20}, {6, false, 30}, {0, true, 30}, {4, true, 30}, {5, true, 30}};
+  } cases[] = {{6, true, 20}, {6, false, 30}, {0, true, 30}, {3, true, 30},
+               {4, true, 30}, {5, true, 30},  {7, true, 30}};
   for (const Case &c : cases) {
     setUpMap0();
     RPL_addCreep(8, 0, 30, 0);
@@ -299,19 +322,22 @@ TEST(TowerHits, SplashHitsNeighboursIncludingWaitingCreepsButNeverKills) {
   RPL_addCreep(0, 0, 16, 0);  // at (12, 28): exactly 12 away
   RPL_addCreep(0, 0, 17, 0);  // 13 away
   RPL_addCreep(10, 0, -15, 0);
+  RPL_addCreep(2, 0, 5, 0);  // at (12, 17)
   RPL_creeps[0].healthLives = 3;
   RPL_creeps[2].healthLives = 64 + 1;
+  RPL_creeps[6].healthLives = 4;  // exactly the splash damage
   uint8_t state = _TGL_currentRandom;
   RPL_towerHits(towerWord(7, 1, 1), 0);  // FIRE: damage 8, splash 4
-  EXPECT_EQ(RPL_creepCount, 5);          // the target died, nobody else
+  EXPECT_EQ(RPL_creepCount, 6);          // the target died, nobody else
   EXPECT_EQ(RPL_money, 11);
   EXPECT_EQ(RPL_creeps[0].healthLives, 1);
   EXPECT_EQ(RPL_creeps[1].healthLives, 64 + 1);
   EXPECT_EQ(healthOf(2), 3);
   EXPECT_EQ(healthOf(3), 7);
   EXPECT_EQ(healthOf(4), 59);
-  // One draw for the direct hit and one for each of the four splashes.
-  EXPECT_EQ(_TGL_currentRandom, stateAfterDraws(state, 5));
+  EXPECT_EQ(healthOf(5), 1);
+  // One draw for the direct hit and one for each of the five splashes.
+  EXPECT_EQ(_TGL_currentRandom, stateAfterDraws(state, 6));
   RPL_towerHits(towerWord(7, 0, 1), 1);
   EXPECT_EQ(RPL_creeps[0].healthLives, 1);
 }
@@ -354,26 +380,33 @@ TEST(TowerHits, KillPaysTheRewardAndUsesAnExtraLife) {
 }
 
 // A type-6 creep splits into two type-0 creeps on its own path, at its
-// position and 5 pixels behind; a full array keeps only what fits.
+// position and 5 pixels behind, also when an extra life restarts it; a full
+// array keeps only what fits.
 TEST(TowerHits, Type6SplitsOnItsOwnPath) {
   struct Case {
-    uint8_t others;
+    uint8_t others, lives;
     uint8_t added;
-  } cases[] = {{0, 2}, {48, 2}, {49, 1}};
+  } cases[] = {{0, 0, 2}, {48, 0, 2}, {49, 0, 1}, {3, 1, 2}, {48, 1, 1}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.others << " others");
+    SCOPED_TRACE(testing::Message() << int(c.others) << " others, lives " << int(c.lives));
     TEST_resetGame();
     RPL_loadMap(1);
     for (uint8_t i = 0; i < c.others / 2; i++) RPL_addCreep(1, 0, -100, 0);
     RPL_addCreep(6, 1, 50, 0);  // the second path, offset 12
     uint8_t slot = (uint8_t)(RPL_creepCount - 1);
     while (RPL_creepCount < c.others + 1) RPL_addCreep(1, 0, -100, 0);
-    RPL_creeps[slot].healthLives = 2;
+    RPL_creeps[slot].healthLives = (uint8_t)(c.lives * 64 + 2);
     RPL_towerHits(towerWord(0, slot, 1), 0);
     EXPECT_EQ(RPL_money, 12);
-    ASSERT_EQ(RPL_creepCount, c.others + c.added);
+    uint8_t kept = (uint8_t)(c.others + (c.lives ? 1 : 0));
+    ASSERT_EQ(RPL_creepCount, kept + c.added);
+    if (c.lives) {
+      EXPECT_EQ(RPL_creeps[slot].typeFreeze, 6);
+      EXPECT_EQ(RPL_creeps[slot].pathPosition, -5);
+      EXPECT_EQ(RPL_creeps[slot].healthLives, (c.lives - 1) * 64 + 20);
+    }
     for (uint8_t i = 0; i < c.added; i++) {
-      const RPL_Creep &split = RPL_creeps[c.others + i];
+      const RPL_Creep &split = RPL_creeps[kept + i];
       EXPECT_EQ(split.typeFreeze, 0);
       EXPECT_EQ(split.healthLives, 7);
       EXPECT_EQ(split.pathStart, 12);
@@ -400,9 +433,11 @@ TEST(Aura, SpeedsUpTheEightNeighboursOnTheGrid) {
   }
   EXPECT_EQ(RPL_mapTiles[0x54], 0x0005);
   EXPECT_EQ(targetOf(RPL_mapTiles[0x34]), 1);
-  RPL_updateCounter = 0x45 ^ 3;  // not its turn
-  RPL_applySpeedAura(0x45);
-  EXPECT_EQ(progressOf(RPL_mapTiles[0x34]), 4);
+  for (uint8_t x = 1; x < 8; x++) {  // not its turn
+    RPL_updateCounter = (uint8_t)(0x45 ^ 8 ^ x);
+    RPL_applySpeedAura(0x45);
+    EXPECT_EQ(progressOf(RPL_mapTiles[0x34]), 4) << int(x);
+  }
 }
 
 TEST(Aura, StopsAtTheGridsEdges) {
