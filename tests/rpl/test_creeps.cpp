@@ -89,6 +89,16 @@ TEST(SpawnCreeps, FirstCreepsOfTheRoundsOfEveryMap) {
         {4, 0, -50, 0},
         {5, 0, -60, 0},
         {1, 0, -80, 1}}},
+      {0,
+       14,
+       15,
+       {{3, 0, -20, 2},
+        {4, 0, -30, 0},
+        {5, 0, -40, 0},
+        {6, 0, -50, 0},
+        {7, 0, -60, 0},
+        {8, 0, -80, 2},
+        {3, 0, -90, 0}}},
       {0, 15, 16, {{3, 0, -20, 3}, {4, 0, -30, 0}, {5, 0, -40, 0}}},
       {1,
        20,
@@ -111,11 +121,27 @@ TEST(SpawnCreeps, FirstCreepsOfTheRoundsOfEveryMap) {
         {2, 0, -40, 1}}},
       {2, 60, 50, {{10, 0, -10, 3}, {10, 12, -20, 3}, {10, 0, -20, 0}}},
       {3, 0, 3, {{0, 0, -14, 0}, {0, 12, -21, 0}, {0, 0, -28, 0}}},
+      {3,
+       9,
+       21,
+       {{3, 0, -14, 1},
+        {4, 12, -21, 0},
+        {5, 0, -28, 0},
+        {6, 12, -35, 0},
+        {7, 0, -49, 1},
+        {3, 12, -56, 0}}},
       {3, 40, 50, {{10, 0, -14, 3}, {10, 12, -21, 0}}},
       {4,
        8,
        24,
-       {{2, 0, -20, 1}, {3, 12, -30, 0}, {4, 0, -40, 0}, {5, 12, -50, 0}, {6, 0, -70, 1}}},
+       {{2, 0, -20, 1},
+        {3, 12, -30, 0},
+        {4, 0, -40, 0},
+        {5, 12, -50, 0},
+        {6, 0, -70, 1},
+        {7, 12, -80, 0},
+        {8, 0, -90, 0},
+        {2, 12, -100, 0}}},
       {5, 0, 2, {{1, 0, -30, 0}, {1, 15, -45, 0}}},
       {5,
        3,
@@ -130,6 +156,22 @@ TEST(SpawnCreeps, FirstCreepsOfTheRoundsOfEveryMap) {
         {1, 15, -40, 0},
         {0, 0, -56, 0},
         {1, 15, -64, 0}}},
+      {5,
+       7,
+       22,
+       {{3, 0, -30, 0},
+        {4, 15, -45, 0},
+        {5, 0, -60, 0},
+        {6, 15, -75, 0},
+        {7, 0, -90, 0},
+        {8, 15, -120, 0},
+        {3, 0, -135, 0},
+        {4, 15, -150, 0},
+        {1, 0, -16, 0},
+        {2, 15, -24, 0},
+        {3, 0, -32, 0},
+        {1, 15, -40, 0},
+        {2, 0, -56, 0}}},
   };
   for (const ScheduleCase &c : cases) {
     SCOPED_TRACE(testing::Message() << "map " << int(c.map) << " round " << c.round);
@@ -198,11 +240,15 @@ TEST(MoveCreeps, FrozenCreepsAreSlowerAndThaw) {
   RPL_creeps[0].typeFreeze = 0xF0;  // type 0 frozen for 15 frames
   RPL_creeps[1].typeFreeze = 0xF0;
   RPL_updateCounter = 10;
+  std::vector<uint8_t> moves;  // the counters at which creep 0 moved
   for (uint8_t frame = 0; frame < 15; frame++) {
     RPL_updateCounter++;
+    int16_t before = RPL_creeps[0].pathPosition;
     RPL_moveCreeps();
+    if (RPL_creeps[0].pathPosition != before) moves.push_back(RPL_updateCounter);
   }
-  EXPECT_EQ(RPL_creeps[0].pathPosition, 11);  // only at counter 17
+  EXPECT_EQ(moves, std::vector<uint8_t>{17});  // frames per pixel 2 + 15
+  EXPECT_EQ(RPL_creeps[0].pathPosition, 11);
   EXPECT_EQ(RPL_creeps[0].typeFreeze, 0);
   RPL_updateCounter = 26;
   RPL_moveCreeps();
