@@ -103,6 +103,8 @@ TEST(MapStep, AOpensThePlayMenuOnTheTowersOrigin) {
   }
 }
 
+// The scroll with B and the follow step both start from the camera before
+// the move, so together they move it by one column (the last two cases).
 TEST(Cursor, MovesWithinTheGrid) {
   struct Case {
     uint8_t cursor, camera, buttons;
@@ -117,7 +119,8 @@ TEST(Cursor, MovesWithinTheGrid) {
       {0x11, 1, LEFT, 0x10, 0},         {0x13, 0, RIGHT | B, 0x14, 1},
       {0x14, 1, LEFT | B, 0x13, 0},     {0x10, 0, LEFT | B, 0x10, 0},
       {0x1E, 7, RIGHT | B, 0x1F, 8},    {0x1F, 8, RIGHT | B, 0x1F, 8},
-      {0x33, 2, UP | B, 0x23, 2},
+      {0x1D, 7, RIGHT | B, 0x1E, 8},    {0x33, 2, UP | B, 0x23, 2},
+      {0x1F, 3, RIGHT | B, 0x1F, 4},    {0x10, 5, LEFT | B, 0x10, 4},
   };
   for (const Case &c : cases) {
     startGame(0);
@@ -195,6 +198,14 @@ TEST(PlayMenuStep, AChoosesOnlyAvailableItems) {
   frame(0);
   frame(A);
   EXPECT_EQ(RPL_menuItem, 0);
+  // A held on from opening the menu never chooses: it must be pressed anew.
+  frame(0);
+  RPL_gameState = RPL_STATE_MAP;
+  RPL_money = 20;
+  TGL_FE_MEM_runFrames(30, A);
+  EXPECT_EQ(RPL_gameState, RPL_STATE_PLAY_MENU);
+  EXPECT_EQ(RPL_mapTiles[0x22], 0);
+  EXPECT_EQ(RPL_money, 20);
 }
 
 TEST(RoundStep, AIsIgnoredAndTheCursorMoves) {
