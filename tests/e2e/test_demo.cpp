@@ -73,7 +73,12 @@ class Demo : public TEST_E2E {
   std::string screenshot() {
     std::vector<std::string> before = TEST_listDir(dir, "ramplet_");
     EXPECT_TRUE(TEST_keyDown("t"));
-    EXPECT_TRUE(TEST_expectLines(&program, {"screenshot taken"}));
+    // With -d, a pass that comes late (a loaded machine) prints a
+    // skipped-frames line, also while paused; only those may come first.
+    std::string line;
+    while (TEST_nextLine(&program, &line) && line.rfind("skipped ", 0) == 0) {
+    }
+    EXPECT_EQ(line, "screenshot taken");
     EXPECT_TRUE(TEST_keyUp("t"));
     for (const std::string &name : TEST_listDir(dir, "ramplet_"))
       if (std::find(before.begin(), before.end(), name) == before.end()) return name;
