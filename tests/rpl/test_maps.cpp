@@ -157,6 +157,24 @@ TEST(PathPosition, WalksTheSegments) {
   }
 }
 
+// A segment whose direction is above 3 counts its length but moves nowhere.
+TEST(PathPosition, DirectionsAbove3StandStill) {
+  TEST_resetGame();
+  const uint8_t record[] = {0x11, 0x42, 0x21, 0x00};
+  memcpy(RPL_map, record, sizeof record);
+  struct Case {
+    int16_t position;
+    uint8_t onPath;
+    int8_t y;
+  } cases[] = {{16, 1, 12}, {17, 1, 13}, {24, 1, 20}, {25, 0, 20}};
+  for (const Case &c : cases) {
+    int8_t x = 99, y = 99;
+    EXPECT_EQ(RPL_pathPositionTo2D(0, c.position, &x, &y), c.onPath) << c.position;
+    EXPECT_EQ(x, 12) << c.position;
+    EXPECT_EQ(y, c.y) << c.position;
+  }
+}
+
 // Every path ends at its last square's centre after 8 pixels per square.
 TEST(PathPosition, EveryPathEndsAtItsLength) {
   struct Case {
