@@ -42,14 +42,13 @@ static uint8_t RPL_holdsBigTower(uint8_t square) {
   return (RPL_isTower(w) && (w & RPL_TOWER_TYPE_MASK) >= 6) ? 1 : 0;
 }
 
-// A square is covered by a 2 x 2 tower whose origin is to its left, above
-// or above-left.
-static uint8_t RPL_isCovered(uint8_t square) {
+uint8_t RPL_coveringTowerOrigin(uint8_t square) {
   uint8_t row = square >> 4, column = square & 15;
-  if (column > 0 && RPL_holdsBigTower((uint8_t)(square - 1))) return 1;
-  if (row > 0 && RPL_holdsBigTower((uint8_t)(square - 16))) return 1;
-  if (row > 0 && column > 0 && RPL_holdsBigTower((uint8_t)(square - 17))) return 1;
-  return 0;
+  if (column > 0 && RPL_holdsBigTower((uint8_t)(square - 1))) return (uint8_t)(square - 1);
+  if (row > 0 && RPL_holdsBigTower((uint8_t)(square - 16))) return (uint8_t)(square - 16);
+  if (row > 0 && column > 0 && RPL_holdsBigTower((uint8_t)(square - 17)))
+    return (uint8_t)(square - 17);
+  return square;
 }
 
 uint16_t RPL_getPlayMenuItem(uint8_t index, uint16_t *imageIndex, char *name) {
@@ -94,7 +93,8 @@ uint16_t RPL_getPlayMenuItem(uint8_t index, uint16_t *imageIndex, char *name) {
 // among the squares checked to be 0.
 static uint8_t RPL_canBuild(uint8_t type) {
   uint8_t c = RPL_cursorPos & (RPL_MAP_SQUARES - 1);
-  if (RPL_mapTiles[c] != 0 || RPL_money < RPL_towerPrice(type) || RPL_isCovered(c)) return 0;
+  if (RPL_mapTiles[c] != 0 || RPL_money < RPL_towerPrice(type) || RPL_coveringTowerOrigin(c) != c)
+    return 0;
   if (type < 6) return 1;
   uint8_t row = c >> 4, column = c & 15;
   if (column > RPL_MAP_WIDTH - 2 || row > RPL_MAP_HEIGHT - 2) return 0;

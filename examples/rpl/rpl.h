@@ -168,6 +168,9 @@ void RPL_endRound(void);
 
 // Item code of play-menu index; imageIndex and name (>= 11 bytes) optional.
 uint16_t RPL_getPlayMenuItem(uint8_t index, uint16_t *imageIndex, char *name);
+// Origin of a 2 x 2 tower covering the square from its left, above or
+// above-left (the first of these that holds one); else the square itself.
+uint8_t RPL_coveringTowerOrigin(uint8_t square);
 // 1 when the item code can be chosen now for the square under the cursor.
 uint8_t RPL_playMenuItemAvailable(uint16_t item);
 // Carries out an available item: build, upgrade, sell, go or quit.

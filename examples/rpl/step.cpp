@@ -2,11 +2,6 @@
 // camera, and the order in which a round's pieces run.
 #include "rpl.h"
 
-static uint8_t RPL_isBigTowerAt(uint8_t square) {
-  uint16_t w = RPL_mapTiles[square];
-  return ((w & RPL_TOWER_FLAG) && (w & RPL_TOWER_TYPE_MASK) >= 6) ? 1 : 0;
-}
-
 // Cursor and camera on the map. Every test and move of the camera starts
 // from its value before this frame's move, so the scroll with B and the
 // follow step together move it by at most one column and keep it in 0..8.
@@ -58,17 +53,11 @@ static void RPL_mapStep(void) {
   }
   RPL_menuItem = 0;
   uint8_t c = RPL_cursorPos;
-  uint8_t column = c & 15, row = c >> 4;
   if (RPL_mapTiles[c] == 0) {
-    if (column > 0 && RPL_isBigTowerAt((uint8_t)(c - 1))) {
-      RPL_cursorPos = (uint8_t)(c - 1);
-      if (RPL_cameraPos > 0) RPL_cameraPos--;
-    } else if (row > 0 && RPL_isBigTowerAt((uint8_t)(c - 16))) {
-      RPL_cursorPos = (uint8_t)(c - 16);
-    } else if (column > 0 && row > 0 && RPL_isBigTowerAt((uint8_t)(c - 17))) {
-      RPL_cursorPos = (uint8_t)(c - 17);
-      if (RPL_cameraPos > 0) RPL_cameraPos--;
-    }
+    uint8_t origin = RPL_coveringTowerOrigin(c);
+    // A move to the left or above-left takes the camera along.
+    if ((origin & 15) != (c & 15) && RPL_cameraPos > 0) RPL_cameraPos--;
+    RPL_cursorPos = origin;
   }
   RPL_gameState = RPL_STATE_PLAY_MENU;
 }
