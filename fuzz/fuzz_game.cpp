@@ -9,7 +9,6 @@
 #include <string.h>
 
 #include "rpl.h"
-#include "tgl_internal.h"
 #include "tgl_memory.h"
 
 namespace {
@@ -22,31 +21,11 @@ void require(bool ok) {
 
 // Program start for the library, the in-memory front-end and the game.
 void resetAll(uint8_t bestRoundSeed) {
-  _TGL_frame = 0;
-  memset(_TGL_buttonStates, 0, sizeof _TGL_buttonStates);
-  _TGL_currentRandom = 0;
-  memset(_TGL_saveMemory, 0, sizeof _TGL_saveMemory);
-  _TGL_saveMemoryLoaded = 0;
-  memset(&_TGL_drawnImage, 0, sizeof _TGL_drawnImage);
-  TGL_FE_MEM_reset();
+  TGL_FE_MEM_resetConsole();
   for (uint8_t m = 0; m < RPL_MAP_COUNT; m++)
     TGL_FE_MEM_saveMemory[m] = (uint8_t)(bestRoundSeed * (m + 1));
 
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
-  RPL_sound = 0;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
+  RPL_resetState();
   TGL_FE_init();
 }
 

@@ -1,4 +1,6 @@
 // The game's global state, its two library entries and small shared helpers.
+#include <string.h>
+
 #include "rpl.h"
 
 uint8_t RPL_gameState = RPL_STATE_MENU;
@@ -16,6 +18,24 @@ RPL_Creep RPL_creeps[RPL_MAX_CREEPS];
 uint8_t RPL_creepCount = 0;
 uint16_t RPL_mapTiles[RPL_MAP_SQUARES];
 uint8_t RPL_map[RPL_MAP_RECORD_SIZE];
+
+void RPL_resetState(void) {
+  RPL_gameState = RPL_STATE_MENU;
+  RPL_mapIndex = 0;
+  RPL_sound = 0;
+  RPL_backColor = 255;
+  RPL_menuItem = 0;
+  RPL_cameraPos = 0;
+  RPL_cursorPos = 0;
+  RPL_lives = 0;
+  RPL_money = 0;
+  RPL_round = 0;
+  RPL_updateCounter = 0;
+  memset(RPL_creeps, 0, sizeof RPL_creeps);
+  RPL_creepCount = 0;
+  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
+  memset(RPL_map, 0, sizeof RPL_map);
+}
 
 void TGL_init(void) {
   RPL_sound = 1;

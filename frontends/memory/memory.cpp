@@ -1,6 +1,7 @@
 // The in-memory front-end's hooks and frame driver.
 #include <string.h>
 
+#include "tgl_internal.h"
 #include "tgl_memory.h"
 
 uint8_t TGL_FE_MEM_screen[TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT];
@@ -21,6 +22,16 @@ void TGL_FE_MEM_reset(void) {
   TGL_FE_MEM_buttons = 0;
   TGL_FE_MEM_soundCount = 0;
   TGL_FE_MEM_lastSound = -1;
+}
+
+void TGL_FE_MEM_resetConsole(void) {
+  _TGL_frame = 0;
+  memset(_TGL_buttonStates, 0, sizeof _TGL_buttonStates);
+  _TGL_currentRandom = 0;
+  memset(_TGL_saveMemory, 0, sizeof _TGL_saveMemory);
+  _TGL_saveMemoryLoaded = 0;
+  memset(&_TGL_drawnImage, 0, sizeof _TGL_drawnImage);
+  TGL_FE_MEM_reset();
 }
 
 uint8_t TGL_FE_MEM_runFrames(uint32_t count, uint8_t buttons) {

@@ -36,6 +36,12 @@ extern TGL_FE_MEM_Calls TGL_FE_MEM_calls;
 
 // Clears the front-end's screen, buttons, save memory, sound log and counts.
 void TGL_FE_MEM_reset(void);
+// Powers the console off and on: the library's frame counter, button
+// counters, random state, save cache and image decoder go back to their
+// program-start values, and so does this front-end (TGL_FE_MEM_reset). For
+// tests and tools that run many sessions in one process; the client's own
+// state is the client's to reset.
+void TGL_FE_MEM_resetConsole(void);
 // Runs count frames through TGL_FE_loop with the given buttons held; stops
 // early when the client asks to end. Returns the last TGL_FE_loop result.
 uint8_t TGL_FE_MEM_runFrames(uint32_t count, uint8_t buttons);
