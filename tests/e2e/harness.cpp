@@ -660,6 +660,24 @@ void TEST_E2E::SetUp() {
   ASSERT_FALSE(dir.empty());
 }
 
+void TEST_E2E::quit(bool onlyLine) {
+  ASSERT_TRUE(TEST_keyDown("Escape"));
+  EXPECT_EQ(TEST_waitExit(&program), 0);
+  TEST_keyUp("Escape");
+  std::vector<std::string> rest = TEST_remainingLines(&program);
+  if (onlyLine) {
+    EXPECT_EQ(rest, std::vector<std::string>{"ending ramplet"});
+  } else {
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back(), "ending ramplet");
+  }
+}
+
+void TEST_E2E::reset() {
+  TEST_stop(&program);
+  program = TEST_Program();
+}
+
 void TEST_E2E::TearDown() {
   if (HasFailure()) {
     int status = TEST_waitExit(&program, 0.5);

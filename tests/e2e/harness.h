@@ -135,6 +135,11 @@ class TEST_E2E : public ::testing::Test {
   bool launch(const std::string &exe, const std::vector<std::string> &args,
               const std::vector<std::string> &env = {}, bool window = true);
   std::string path(const std::string &name) const { return dir + "/" + name; }
+  // Ends the run with Escape: status 0, and "ending ramplet" as the only
+  // remaining output line (with onlyLine false: as the last one).
+  void quit(bool onlyLine = true);
+  // Stops the program and forgets it, for another run in the same directory.
+  void reset();
 
   std::string dir;
   TEST_Program program;

@@ -94,17 +94,6 @@ class Demo : public TEST_E2E {
     screen.resize(64 * 64);
     return screen;
   }
-  // Ends the run with Escape: the closing line alone, status 0.
-  void quit() {
-    ASSERT_TRUE(TEST_keyDown("Escape"));
-    EXPECT_EQ(TEST_waitExit(&program), 0);
-    TEST_keyUp("Escape");
-    EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
-  }
-  void reset() {
-    TEST_stop(&program);
-    program = TEST_Program();
-  }
 };
 
 // Every change of the held buttons is one record, for the first frame of

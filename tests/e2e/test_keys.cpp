@@ -45,12 +45,6 @@ class Keys : public TEST_E2E {
       if (std::find(before.begin(), before.end(), name) == before.end()) return name;
     return before.empty() ? "" : before.back();
   }
-  void quit() {
-    ASSERT_TRUE(TEST_keyDown("Escape"));
-    EXPECT_EQ(TEST_waitExit(&program), 0);
-    TEST_keyUp("Escape");
-    EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
-  }
 };
 
 // Every key of every direction, A and B counts as that button alone for as

@@ -52,16 +52,6 @@ class Ramplet : public TEST_E2E {
     ASSERT_TRUE(TEST_expectLines(&program, {message}));
     ASSERT_TRUE(TEST_keyUp("p"));
   }
-  void quit() {
-    ASSERT_TRUE(TEST_keyDown("Escape"));
-    EXPECT_EQ(TEST_waitExit(&program), 0);
-    TEST_keyUp("Escape");
-    EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
-  }
-  void reset() {
-    TEST_stop(&program);
-    program = TEST_Program();
-  }
   bool up = true;
 };
 

@@ -11,15 +11,6 @@ namespace {
 
 class Window : public TEST_E2E {
  protected:
-  // Ends the run with Escape and checks the closing line and status 0.
-  void quit() {
-    ASSERT_TRUE(TEST_keyDown("Escape"));
-    EXPECT_EQ(TEST_waitExit(&program), 0);
-    TEST_keyUp("Escape");
-    std::vector<std::string> rest = TEST_remainingLines(&program);
-    ASSERT_FALSE(rest.empty());
-    EXPECT_EQ(rest.back(), "ending ramplet");
-  }
   // Pauses the run and takes a screenshot; returns the console screen it
   // holds, read back from its RGB values.
   std::vector<uint8_t> pauseAndScreenshot() {
@@ -66,7 +57,7 @@ TEST_F(Window, SizeFollowsTheScaleOption) {
     EXPECT_EQ(height, c.side);
     // Frames advance in the picture read over the whole window.
     EXPECT_TRUE(TEST_waitFramesPass(program.window, 2));
-    quit();
+    quit(false);
     TEST_stop(&program);
     program = TEST_Program();
   }
@@ -101,7 +92,7 @@ TEST_F(Window, ScaleZeroIsFullScreen) {
       ASSERT_EQ(index(x, y), TEST_E2E_EXTENSION_COLOR) << x << "," << y;
   EXPECT_NE(index(1007, 0), TEST_E2E_EXTENSION_COLOR);
   EXPECT_NE(index(1023, 12), TEST_E2E_EXTENSION_COLOR);
-  quit();
+  quit(false);
 }
 
 // The published Scale2x rule on a 64 x 64 screen into 128 x 128, with
@@ -157,7 +148,7 @@ TEST_F(Window, UpscalingShowsTheScale2xPicture) {
     for (size_t i = 0; i < shown.size() && i < expected.size(); i++)
       differ += shown[i] != expected[i];
     EXPECT_TRUE(same) << differ << " of 16384 upscaled pixels differ";
-    quit();
+    quit(false);
     TEST_stop(&program);
     program = TEST_Program();
     for (const std::string &shot : TEST_listDir(dir, "ramplet_")) remove(path(shot).c_str());
@@ -171,7 +162,7 @@ TEST_F(Window, UpscalingAtScaleOneKeepsTheSmallWindow) {
   ASSERT_TRUE(TEST_windowSize(program.window, &width, &height));
   EXPECT_EQ(width, 64);
   EXPECT_EQ(height, 64);
-  quit();
+  quit(false);
 }
 
 // Without upscaling, the window shows exactly the screen the screenshot
@@ -198,7 +189,7 @@ TEST_F(Window, WindowShowsTheScreenshotPicture) {
         differ += TEST_indexFromRgb(c[0], c[1], c[2]) != screen[(size_t)(y / 3 * 64 + x / 3)];
       }
     EXPECT_EQ(differ, 0u);
-    quit();
+    quit(false);
     TEST_stop(&program);
     program = TEST_Program();
     for (const std::string &shot : TEST_listDir(dir, "ramplet_")) remove(path(shot).c_str());
