@@ -15,6 +15,10 @@
 
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 // ---------------------------------------------------------------------------
 // Console constants
 // ---------------------------------------------------------------------------
@@ -58,6 +62,14 @@
 #define TGL_IMAGE_MODE_COMPRESSED 1
 #define TGL_IMAGE_MODE_BINARY 2
 
+// One block of mutable state, size bytes at data: the lists of the
+// library's and the client's state (TGL_FE_state, TGL_clientState) are
+// made of them.
+typedef struct TGL_StateBlock {
+  void *data;
+  uint16_t size;
+} TGL_StateBlock;
+
 // ---------------------------------------------------------------------------
 // Supplied by the client
 // ---------------------------------------------------------------------------
@@ -67,6 +79,11 @@ void TGL_init(void);
 // Called once per frame: one step of the client and the frame's drawing.
 // Returns nonzero to go on, 0 to ask the front-end to end the program.
 uint8_t TGL_loop(void);
+// Optional: the client's mutable state as a list of blocks (see
+// TGL_StateBlock); stores the list's address in *blocks and returns its
+// length. Only front-ends that snapshot the whole console (save states) call
+// it, so a client that runs on no such front-end need not define it.
+uint8_t TGL_clientState(const TGL_StateBlock **blocks);
 
 // ---------------------------------------------------------------------------
 // Supplied by the front-end (hooks the library calls)
@@ -115,6 +132,28 @@ void TGL_FE_scale2xPixel(uint8_t middle, uint8_t top, uint8_t right, uint8_t bot
 // String hash: starts at 7621; per character ch (signed byte)
 // hash = (hash + ch) ^ (hash << 4), kept to 16 bits.
 uint16_t TGL_FE_hashStr(const char *str);
+
+// Puts every piece of library state back to its program-start value: the
+// frame counter, the button hold counters, the random state, the save cache
+// (emptied and marked not loaded, so the next access loads from the
+// front-end again) and the image decoder. For front-ends, tests and tools
+// that start the console again in one process; the front-end's own state
+// and the client's are theirs to reset.
+void TGL_FE_reset(void);
+
+// The library's mutable state that lasts from one frame to the next, as a
+// list of blocks: stores the list's address in *blocks and returns its
+// length. Between two TGL_FE_loop calls a front-end may copy the blocks out
+// and, later in the same build of the program, back in (a save state); with
+// the client's blocks (TGL_clientState) and the front-end's own state the
+// next frames then run exactly as they did after the copy. The list
+// includes the save cache: the client sees the save memory through it, so
+// a state must bring it back with the rest, and a front-end that restores a
+// state must restore its own save memory with it so that the two agree.
+// The image decoder's record is left out: every image call sets it up
+// before use, so it holds nothing between frames (and its pointers would
+// not survive into another process).
+uint8_t TGL_FE_state(const TGL_StateBlock **blocks);
 
 // Library state that front-ends may read (never write): the number of
 // completed TGL_loop calls and the seven button hold counters.
@@ -217,5 +256,9 @@ uint16_t TGL_sqrt(uint32_t number);
 // Next byte of the one shared generator (never seeded: the first results of
 // a run are 1, 98, 7, 19, ...). Main thread only.
 uint8_t TGL_random(void);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

@@ -1,7 +1,6 @@
 // The in-memory front-end's hooks and frame driver.
 #include <string.h>
 
-#include "tgl_internal.h"
 #include "tgl_memory.h"
 
 uint8_t TGL_FE_MEM_screen[TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT];
@@ -25,12 +24,7 @@ void TGL_FE_MEM_reset(void) {
 }
 
 void TGL_FE_MEM_resetConsole(void) {
-  _TGL_frame = 0;
-  memset(_TGL_buttonStates, 0, sizeof _TGL_buttonStates);
-  _TGL_currentRandom = 0;
-  memset(_TGL_saveMemory, 0, sizeof _TGL_saveMemory);
-  _TGL_saveMemoryLoaded = 0;
-  memset(&_TGL_drawnImage, 0, sizeof _TGL_drawnImage);
+  TGL_FE_reset();
   TGL_FE_MEM_reset();
 }
 

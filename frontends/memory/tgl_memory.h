@@ -8,6 +8,10 @@
 
 #include "tgl.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 #define TGL_FE_MEM_SOUND_LOG 256
 
 // The screen, row-major, pixel (x, y) at y * 64 + x.
@@ -23,7 +27,7 @@ extern uint32_t TGL_FE_MEM_soundCount;
 extern int16_t TGL_FE_MEM_lastSound;
 
 // Counts of hook calls since the last reset.
-struct TGL_FE_MEM_Calls {
+typedef struct TGL_FE_MEM_Calls {
   uint32_t drawPixel;
   uint32_t drawPixelOutside;  // calls with x or y above 63 (a library fault)
   uint32_t buttonPressed;
@@ -31,19 +35,23 @@ struct TGL_FE_MEM_Calls {
   uint32_t save;
   uint32_t load;
   uint32_t extension;
-};
+} TGL_FE_MEM_Calls;
 extern TGL_FE_MEM_Calls TGL_FE_MEM_calls;
 
 // Clears the front-end's screen, buttons, save memory, sound log and counts.
 void TGL_FE_MEM_reset(void);
-// Powers the console off and on: the library's frame counter, button
-// counters, random state, save cache and image decoder go back to their
-// program-start values, and so does this front-end (TGL_FE_MEM_reset). For
-// tests and tools that run many sessions in one process; the client's own
-// state is the client's to reset.
+// Powers the console off and on: the library goes back to program start
+// (TGL_FE_reset: frame counter, button counters, random state, save cache,
+// image decoder), and so does this front-end (TGL_FE_MEM_reset). For tests
+// and tools that run many sessions in one process; the client's own state
+// is the client's to reset.
 void TGL_FE_MEM_resetConsole(void);
 // Runs count frames through TGL_FE_loop with the given buttons held; stops
 // early when the client asks to end. Returns the last TGL_FE_loop result.
 uint8_t TGL_FE_MEM_runFrames(uint32_t count, uint8_t buttons);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif
