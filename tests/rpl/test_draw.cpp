@@ -15,7 +15,6 @@
 #include "rpl.h"
 #include "rpl_test_support.h"
 #include "test_support.h"
-#include "tgl_internal.h"
 #include "tgl_memory.h"
 
 namespace {
@@ -53,7 +52,7 @@ uint8_t at(const Screen &s, int x, int y) {
 // screen is left as it was.
 PixelSet drawnBy(const std::function<void()> &paint) {
   Screen saved(TGL_FE_MEM_screen, TGL_FE_MEM_screen + 64 * 64);
-  uint8_t savedRandom = _TGL_currentRandom;
+  uint8_t savedRandom = TEST_RANDOM_STATE;
   memset(TGL_FE_MEM_screen, 0, sizeof TGL_FE_MEM_screen);
   paint();
   PixelSet set;
@@ -63,7 +62,7 @@ PixelSet drawnBy(const std::function<void()> &paint) {
     }
   }
   memcpy(TGL_FE_MEM_screen, saved.data(), saved.size());
-  _TGL_currentRandom = savedRandom;
+  TEST_RANDOM_STATE = savedRandom;
   return set;
 }
 
@@ -415,7 +414,7 @@ PixelList shotPixels(uint16_t word, uint32_t frame, uint8_t camera = 0, uint8_t 
   RPL_mapTiles[square] = (uint16_t)(word & ~RPL_TOWER_PROGRESS_MASK);
   Screen idle = draw();
   RPL_mapTiles[square] = word;
-  _TGL_currentRandom = 0;
+  TEST_RANDOM_STATE = 0;
   Screen shooting = draw();
   return differences(idle, shooting);
 }
@@ -530,15 +529,15 @@ TEST(DrawShots, ElectrShotIsAFlickeringBoltWhileProgressIsAboveTwo) {
     PixelList expected;
     if (c.drawn) expected = withColor(linePixels(44, 28, c.endX, c.endY), c.color);
     EXPECT_EQ(got, expected) << describe(got);
-    EXPECT_EQ(_TGL_currentRandom, 0);
+    EXPECT_EQ(TEST_RANDOM_STATE, 0);
   }
 }
 
 // The generator's state after n draws from state 0.
 uint8_t randomStateAfter(int n) {
-  _TGL_currentRandom = 0;
+  TEST_RANDOM_STATE = 0;
   for (int i = 0; i < n; i++) TGL_random();
-  return _TGL_currentRandom;
+  return TEST_RANDOM_STATE;
 }
 
 // FIRE speckles a square of side 9 - t around S with one random number per
@@ -557,9 +556,9 @@ TEST(DrawShots, FireShotSpecklesItsSquareWithOneRandomNumberPerPixel) {
   for (const auto &c : cases) {
     SCOPED_TRACE("word " + std::to_string(c.word) + " frame " + std::to_string(c.frame));
     PixelList got = shotPixels(c.word, c.frame);
-    uint8_t after = _TGL_currentRandom;
+    uint8_t after = TEST_RANDOM_STATE;
     PixelList expected;
-    _TGL_currentRandom = 0;
+    TEST_RANDOM_STATE = 0;
     for (int x = c.x0; x < c.x0 + c.side; x++) {
       for (int y = c.y0; y < c.y0 + c.side; y++) {
         if ((TGL_random() & 16) && x < 64) expected.push_back({{x, y}, 224});
@@ -574,7 +573,7 @@ TEST(DrawShots, FireShotsDrawTheirNumbersAlsoOutOfView) {
   // The camera at its right end: tower, creep and shot all lie left of the
   // view, yet all 64 numbers are taken and nothing shows.
   PixelList got = shotPixels(0x800F, 0, 8);
-  uint8_t after = _TGL_currentRandom;
+  uint8_t after = TEST_RANDOM_STATE;
   EXPECT_TRUE(got.empty()) << describe(got);
   EXPECT_EQ(after, randomStateAfter(64));
   // Two FIRE towers: 64 numbers for t 1 and 4 for t 7.
@@ -584,13 +583,13 @@ TEST(DrawShots, FireShotsDrawTheirNumbersAlsoOutOfView) {
   RPL_mapTiles[0x35] = 0x800F;
   RPL_mapTiles[0x60] = 0x803F;
   draw();
-  after = _TGL_currentRandom;
+  after = TEST_RANDOM_STATE;
   EXPECT_EQ(after, randomStateAfter(68));
   // An idle FIRE tower takes none.
   emptyMapView(RPL_STATE_MAP);
   RPL_mapTiles[0x35] = 0x8007;
   draw();
-  EXPECT_EQ(_TGL_currentRandom, 0);
+  EXPECT_EQ(TEST_RANDOM_STATE, 0);
 }
 
 // ---------------------------------------------------------------------------

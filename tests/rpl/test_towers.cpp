@@ -8,7 +8,6 @@
 #include "rpl.h"
 #include "rpl_test_support.h"
 #include "test_support.h"
-#include "tgl_internal.h"
 #include "tgl_memory.h"
 
 static uint16_t towerWord(uint8_t type, uint8_t slot = 0, uint8_t progress = 0,
@@ -29,18 +28,18 @@ static uint8_t healthOf(uint8_t slot) {
 
 // The generator state after n draws from state.
 static uint8_t stateAfterDraws(uint8_t state, uint8_t n) {
-  uint8_t saved = _TGL_currentRandom;
-  _TGL_currentRandom = state;
+  uint8_t saved = TEST_RANDOM_STATE;
+  TEST_RANDOM_STATE = state;
   for (uint8_t i = 0; i < n; i++) TGL_random();
-  uint8_t result = _TGL_currentRandom;
-  _TGL_currentRandom = saved;
+  uint8_t result = TEST_RANDOM_STATE;
+  TEST_RANDOM_STATE = saved;
   return result;
 }
 
 // A generator state whose next number is (or is not) a multiple of m.
 static uint8_t stateDrawingMultipleOf(uint8_t m, bool multiple) {
   for (uint16_t s = 0; s < 256; s++) {
-    _TGL_currentRandom = (uint8_t)s;
+    TEST_RANDOM_STATE = (uint8_t)s;
     bool isMultiple = TGL_random() % m == 0;
     if (isMultiple == multiple) return (uint8_t)s;
   }
@@ -260,14 +259,14 @@ TEST(TowerHits, IceFreezesWithoutDrawing) {
   RPL_addCreep(0, 0, 10, 0);
   RPL_addCreep(3, 0, 10, 0);
   RPL_creeps[0].typeFreeze = 0x20;
-  _TGL_currentRandom = 77;
+  TEST_RANDOM_STATE = 77;
   RPL_towerHits(towerWord(2, 0, 1), 0);
   RPL_towerHits(towerWord(2, 1, 1, RPL_TOWER_UPGRADE_1), 0);
   EXPECT_EQ(RPL_creeps[0].typeFreeze, 0xF0);
   EXPECT_EQ(RPL_creeps[1].typeFreeze, 0x73);  // type 3 thaws sooner
   EXPECT_EQ(healthOf(0), 7);
   EXPECT_EQ(healthOf(1), 20);
-  EXPECT_EQ(_TGL_currentRandom, 77);
+  EXPECT_EQ(TEST_RANDOM_STATE, 77);
 }
 
 TEST(TowerHits, ShockFreezesOnAQuarterOfTheDraws) {
@@ -283,9 +282,9 @@ TEST(TowerHits, ShockFreezesOnAQuarterOfTheDraws) {
     setUpMap0();
     RPL_addCreep(3, 0, 10, 0);
     uint8_t state = stateDrawingMultipleOf(4, c.multipleOf4);
-    _TGL_currentRandom = state;
+    TEST_RANDOM_STATE = state;
     RPL_towerHits(towerWord(3, 0, 1, c.upgrades), 0);
-    EXPECT_EQ(_TGL_currentRandom, stateAfterDraws(state, c.draws)) << c.upgrades;
+    EXPECT_EQ(TEST_RANDOM_STATE, stateAfterDraws(state, c.draws)) << c.upgrades;
     EXPECT_EQ(RPL_creeps[0].typeFreeze, c.frozen ? 0x73 : 0x03) << c.upgrades;
     EXPECT_EQ(healthOf(0), c.upgrades == RPL_TOWER_UPGRADE_1 ? 14 : 16) << c.upgrades;
   }
@@ -302,10 +301,10 @@ TEST(TowerHits, WaterKnocksBackOnATenthOfTheDraws) {
     setUpMap0();
     RPL_addCreep(8, 0, 30, 0);
     uint8_t state = stateDrawingMultipleOf(10, c.multipleOf10);
-    _TGL_currentRandom = state;
+    TEST_RANDOM_STATE = state;
     RPL_towerHits(towerWord(c.type), 0);
     EXPECT_EQ(RPL_creeps[0].pathPosition, c.position) << int(c.type);
-    EXPECT_EQ(_TGL_currentRandom, stateAfterDraws(state, 1)) << int(c.type);
+    EXPECT_EQ(TEST_RANDOM_STATE, stateAfterDraws(state, 1)) << int(c.type);
     EXPECT_EQ(RPL_creeps[0].typeFreeze, 8);
   }
   setUpMap0();
@@ -326,7 +325,7 @@ TEST(TowerHits, SplashHitsNeighboursIncludingWaitingCreepsButNeverKills) {
   RPL_creeps[0].healthLives = 3;
   RPL_creeps[2].healthLives = 64 + 1;
   RPL_creeps[6].healthLives = 4;  // exactly the splash damage
-  uint8_t state = _TGL_currentRandom;
+  uint8_t state = TEST_RANDOM_STATE;
   RPL_towerHits(towerWord(7, 1, 1), 0);  // FIRE: damage 8, splash 4
   EXPECT_EQ(RPL_creepCount, 6);          // the target died, nobody else
   EXPECT_EQ(RPL_money, 11);
@@ -337,7 +336,7 @@ TEST(TowerHits, SplashHitsNeighboursIncludingWaitingCreepsButNeverKills) {
   EXPECT_EQ(healthOf(4), 59);
   EXPECT_EQ(healthOf(5), 1);
   // One draw for the direct hit and one for each of the five splashes.
-  EXPECT_EQ(_TGL_currentRandom, stateAfterDraws(state, 6));
+  EXPECT_EQ(TEST_RANDOM_STATE, stateAfterDraws(state, 6));
   RPL_towerHits(towerWord(7, 0, 1), 1);
   EXPECT_EQ(RPL_creeps[0].healthLives, 1);
 }

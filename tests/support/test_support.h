@@ -11,6 +11,12 @@
 // cache, image decoder) and the in-memory front-end back to program start.
 void TEST_resetLibrary(void);
 
+// The library's random state, found through its public state list: the
+// one-byte block that TGL_random changes. Tests set it to choose the next
+// numbers and read it to count draws.
+uint8_t *TEST_randomState(void);
+#define TEST_RANDOM_STATE (*TEST_randomState())
+
 // Compares a 64 x 64 screen with the golden picture tests/fixtures/NAME.txt.
 // With TGL_UPDATE_GOLDEN=1 in the environment the fixture is rewritten
 // instead. On a mismatch the result says how many pixels differ and shows
