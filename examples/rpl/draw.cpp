@@ -53,7 +53,7 @@ static void RPL_drawSquares(void) {
     // right half: draw it one square left of the screen, clipped.
     if (RPL_cameraPos > 0) {
       uint16_t left = RPL_mapTiles[16 * r + RPL_cameraPos - 1];
-      if ((left & RPL_TOWER_FLAG) && (left & RPL_TOWER_TYPE_MASK) >= 6) {
+      if (RPL_isBigTower(left)) {
         RPL_drawTower(left, (uint8_t)-8, (uint8_t)(8 * r));
       }
     }
@@ -98,10 +98,10 @@ static void RPL_drawShot(uint8_t square, uint16_t tower, uint8_t t) {
   int8_t cx, cy;
   RPL_pathPositionTo2D(creep->pathStart, creep->pathPosition, &cx, &cy);
   cx = (int8_t)(cx - RPL_cameraPixelOffset);
-  uint8_t centre = (uint8_t)(type >= 6 ? 8 : 4);
-  int8_t tx = (int8_t)(8 * (square & 15) + centre - RPL_cameraPixelOffset);
-  int8_t ty = (int8_t)(8 * (square >> 4) + centre);
-  if (type == 3) {
+  int8_t tx, ty;
+  RPL_towerCentre(tower, (int8_t)(8 * (square & 15) - RPL_cameraPixelOffset),
+                  (int8_t)(8 * (square >> 4)), &tx, &ty);
+  if (type == RPL_TOWER_ELECTR) {
     // Electr: a flickering bolt from the tower to the creep, no travelling
     // point, shown only during the first ticks of the shot.
     if (t > 2) {
@@ -112,14 +112,12 @@ static void RPL_drawShot(uint8_t square, uint16_t tower, uint8_t t) {
   }
   // tMax is the tower's speed: the progress counts down from it, so the shot
   // starts at the tower and reaches the creep.
-  static const uint8_t tMaxes[RPL_TOWER_TYPES] = {5, 7, 6, 0, 4, 7, 3, 5};
-  uint8_t tMax = tMaxes[type];
-  if (type == 0 && (tower & RPL_TOWER_UPGRADE_2)) tMax = 3;
-  if ((type == 2 || type == 4) && (tower & RPL_TOWER_UPGRADE_1)) tMax = (uint8_t)(tMax - 2);
+  uint8_t tMax = 0;
+  RPL_getTowerInstanceStats(tower, 0, 0, &tMax);
   int8_t sx = cx, sy = cy;
   RPL_interpolateCoords(&sx, &sy, tx, ty, t, tMax);
   switch (type) {
-    case 0:
+    case RPL_TOWER_GUARD:
       RPL_plot(sx, sy, 0);
       // The tail lies along the shot's main direction.
       if (sy != ty && (sx - tx) / (sy - ty) != 0) {
@@ -128,29 +126,29 @@ static void RPL_drawShot(uint8_t square, uint16_t tower, uint8_t t) {
         RPL_plot(sx, sy + 1, 0);
       }
       break;
-    case 1:
+    case RPL_TOWER_CANNON:
       RPL_plot(sx, sy, 0);
       RPL_plot(sx + 1, sy, 100);
       RPL_plot(sx, sy + 1, 100);
       RPL_plot(sx + 1, sy + 1, 109);
       break;
-    case 2:
+    case RPL_TOWER_ICE:
       RPL_plot(sx, sy, 3);
       RPL_plot(sx - 1, sy - 1, 3);
       RPL_plot(sx + 1, sy - 1, 3);
       RPL_plot(sx - 1, sy + 1, 3);
       RPL_plot(sx + 1, sy + 1, 3);
       break;
-    case 4: {
+    case RPL_TOWER_SNIPER: {
       int part = (int)(f & 7);
       TGL_drawLine(sx, sy, (int8_t)(tx + ((sx - tx) * part) / 8),
                    (int8_t)(ty + ((sy - ty) * part) / 8), 98);
       break;
     }
-    case 5:
+    case RPL_TOWER_MAGIC:
       TGL_drawCircle((int8_t)(sx - 2), (int8_t)(sy - 2), 2, (uint8_t)(f & 255), 0);
       break;
-    case 6:
+    case RPL_TOWER_WATER:
       TGL_drawCircle((int8_t)(sx - 2 + (int)(f & 1)), (int8_t)(sy - 2), 3, (uint8_t)((t >> 1) + 1),
                      1);
       break;
@@ -221,26 +219,24 @@ static void RPL_drawPlayMenu(void) {
   uint16_t item = RPL_getPlayMenuItem(RPL_menuItem, 0, itemName);
   uint16_t square = RPL_mapTiles[RPL_cursorPos];
   uint8_t drawRadius = 0;
-  uint8_t radiusType = 0;
+  uint16_t radiusTower = 0;  // the tower whose range is drawn
   if (RPL_playMenuItemAvailable(item)) {
     if (item & RPL_TOWER_FLAG) {
       if (TGL_frame() & 8) RPL_drawTower(item, (uint8_t)RPL_cursorX, (uint8_t)RPL_cursorY);
       RPL_getTowerStats(item, &drawRadius, 0, 0, 0, 0);
-      radiusType = (uint8_t)(item & RPL_TOWER_TYPE_MASK);
+      radiusTower = item;
     } else if (item == RPL_ITEM_UPGRADE_1 || item == RPL_ITEM_UPGRADE_2) {
       RPL_getTowerInstanceStats((uint16_t)(square | item), &drawRadius, 0, 0);
-      radiusType = (uint8_t)(square & RPL_TOWER_TYPE_MASK);
+      radiusTower = square;
     }
   }
   if (drawRadius == 0 && (square & RPL_TOWER_FLAG)) {
     RPL_getTowerInstanceStats(square, &drawRadius, 0, 0);
-    radiusType = (uint8_t)(square & RPL_TOWER_TYPE_MASK);
+    radiusTower = square;
   }
-  // Ranges of 2 x 2 towers are measured from the middle of their block.
-  int8_t centerOffset = (int8_t)(radiusType >= 6 ? 8 : 4);
   if (drawRadius != 0) {
-    int8_t cx = (int8_t)(RPL_cursorX + centerOffset);
-    int8_t cy = (int8_t)(RPL_cursorY + centerOffset);
+    int8_t cx, cy;
+    RPL_towerCentre(radiusTower, RPL_cursorX, RPL_cursorY, &cx, &cy);
     TGL_drawCircle(cx, cy, drawRadius, 0, 0);
     TGL_drawCircle(cx, cy, (uint8_t)(TGL_frame() % drawRadius), 0, 0);
   }

@@ -15,16 +15,8 @@ static char *RPL_appendText(char *out, const char *text) {
 
 // Appends " $" and the price in decimal.
 static char *RPL_appendPrice(char *out, uint8_t price) {
-  out = RPL_appendText(out, " $");
-  char digits[3];
-  uint8_t count = 0;
-  do {
-    digits[count++] = (char)('0' + price % 10);
-    price /= 10;
-  } while (price != 0);
-  while (count > 0) *out++ = digits[--count];
-  *out = 0;
-  return out;
+  char digits[12];
+  return RPL_appendText(RPL_appendText(out, " $"), TGL_intToStr(price, digits));
 }
 
 static uint8_t RPL_towerPrice(uint8_t type) {
@@ -38,8 +30,7 @@ static uint8_t RPL_isTower(uint16_t w) {
 }
 
 static uint8_t RPL_holdsBigTower(uint8_t square) {
-  uint16_t w = RPL_mapTiles[square];
-  return (RPL_isTower(w) && (w & RPL_TOWER_TYPE_MASK) >= 6) ? 1 : 0;
+  return RPL_isBigTower(RPL_mapTiles[square]);
 }
 
 uint8_t RPL_coveringTowerOrigin(uint8_t square) {
@@ -59,7 +50,8 @@ uint16_t RPL_getPlayMenuItem(uint8_t index, uint16_t *imageIndex, char *name) {
     code = RPL_ITEM_UPGRADE_1;
   else if (index == 9)
     code = RPL_ITEM_UPGRADE_2;
-  if (imageIndex) *imageIndex = (uint16_t)(index <= 5 ? 36 + 2 * index : index + 57);
+  if (imageIndex)
+    *imageIndex = (uint16_t)(index < RPL_TOWER_SMALL_TYPES ? 36 + 2 * index : index + 57);
   if (!name) return code;
 
   name[0] = 0;
@@ -95,7 +87,7 @@ static uint8_t RPL_canBuild(uint8_t type) {
   uint8_t c = RPL_cursorPos & (RPL_MAP_SQUARES - 1);
   if (RPL_mapTiles[c] != 0 || RPL_money < RPL_towerPrice(type) || RPL_coveringTowerOrigin(c) != c)
     return 0;
-  if (type < 6) return 1;
+  if (!RPL_isBigTower((uint16_t)(RPL_TOWER_FLAG | type))) return 1;
   uint8_t row = c >> 4, column = c & 15;
   if (column > RPL_MAP_WIDTH - 2 || row > RPL_MAP_HEIGHT - 2) return 0;
   if (RPL_mapTiles[c + 1] != 0 || RPL_mapTiles[c + 16] != 0 || RPL_mapTiles[c + 17] != 0) return 0;
@@ -111,7 +103,7 @@ uint8_t RPL_playMenuItemAvailable(uint16_t item) {
     return (RPL_isTower(w) && !(w & RPL_TOWER_UPGRADE_1) && RPL_money >= RPL_getUpgradeCost(w)) ? 1
                                                                                                 : 0;
   if (item == RPL_ITEM_UPGRADE_2)
-    return (RPL_isTower(w) && (w & RPL_TOWER_TYPE_MASK) <= 5 && !(w & RPL_TOWER_UPGRADE_2) &&
+    return (RPL_isTower(w) && !RPL_isBigTower(w) && !(w & RPL_TOWER_UPGRADE_2) &&
             RPL_money >= RPL_getUpgradeCost(w))
                ? 1
                : 0;

@@ -39,6 +39,27 @@
 #define RPL_MAX_CREEPS 50
 #define RPL_CREEP_TYPES 11
 #define RPL_TOWER_TYPES 8
+
+// Tower kinds (bits 0-2 of a tower word). The first six take one square;
+// WATER and FIRE take 2 x 2 (RPL_isBigTower).
+#define RPL_TOWER_GUARD 0
+#define RPL_TOWER_CANNON 1
+#define RPL_TOWER_ICE 2
+#define RPL_TOWER_ELECTR 3
+#define RPL_TOWER_SNIPER 4
+#define RPL_TOWER_MAGIC 5
+#define RPL_TOWER_WATER 6
+#define RPL_TOWER_FIRE 7
+#define RPL_TOWER_SMALL_TYPES 6
+
+// Creep kinds with a rule of their own (bits 0-3 of typeFreeze); the other
+// kinds differ only in their stats.
+#define RPL_CREEP_PLAIN 0         // what a splitter splits into
+#define RPL_CREEP_QUICK_THAW 3    // frozen for 7 frames instead of 15
+#define RPL_CREEP_CANNON_PROOF 4  // the Cannon cannot hit it
+#define RPL_CREEP_SPLITTER 6      // splits into two plain creeps when killed
+#define RPL_CREEP_SHIELDED 7      // only Ice, Electr, Magic, WATER and FIRE hit it
+#define RPL_CREEP_ARMOURED 10     // only WATER and FIRE hit it
 #define RPL_PLAY_MENU_ITEMS 13
 #define RPL_MAIN_MENU_ITEMS 7
 
@@ -116,6 +137,13 @@ void RPL_gameStep(void);
 // Towers (towers.cpp)
 // ---------------------------------------------------------------------------
 
+// 1 when the word (a tile word or a build item code) is a 2 x 2 tower:
+// bit 15 set and a WATER or FIRE type.
+uint8_t RPL_isBigTower(uint16_t tower);
+// Centre a tower measures its range from and shoots from, for its square's
+// top-left at (x, y): the square's centre, or for a 2 x 2 tower the corner
+// shared by its four squares.
+void RPL_towerCentre(uint16_t tower, int8_t x, int8_t y, int8_t *centreX, int8_t *centreY);
 // Base stats of tower word 0x8000 + type exactly; other words write nothing.
 // Null outputs are skipped.
 void RPL_getTowerStats(uint16_t tower, uint8_t *range, uint8_t *speed, uint8_t *damage,

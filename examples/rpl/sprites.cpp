@@ -151,9 +151,9 @@ void RPL_drawImage(uint8_t x, uint8_t y, uint8_t imageIndex, uint8_t color1, uin
 void RPL_drawTower(uint16_t tower, uint8_t x, uint8_t y) {
   uint8_t type = (uint8_t)(tower & RPL_TOWER_TYPE_MASK);
   uint8_t color = RPL_towerColor((uint16_t)(tower & (RPL_TOWER_FLAG | RPL_TOWER_TYPE_MASK)));
-  if (type >= 6) {
+  if (RPL_isBigTower((uint16_t)(RPL_TOWER_FLAG | type))) {
     // A 2 x 2 tower: four whole quarters; the first upgrade swaps all four.
-    uint8_t first = (uint8_t)(type == 6 ? 47 : 55);
+    uint8_t first = (uint8_t)(type == RPL_TOWER_WATER ? 47 : 55);
     if (tower & RPL_TOWER_UPGRADE_1) first = (uint8_t)(first + 4);
     RPL_drawImage(x, y, first, RPL_backColor, color, 0, 0, 0);
     RPL_drawImage((uint8_t)(x + 8), y, (uint8_t)(first + 1), RPL_backColor, color, 0, 0, 0);

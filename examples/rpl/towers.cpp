@@ -64,9 +64,14 @@ void RPL_getTowerInstanceStats(uint16_t towerInstance, uint8_t *range, uint8_t *
 
 uint8_t RPL_canAttack(uint16_t tower, uint8_t creepType) {
   uint8_t type = tower & RPL_TOWER_TYPE_MASK;
-  if (type == 1 && creepType == 4) return 0;
-  if (creepType == 7) return (type == 2 || type == 3 || type >= 5) ? 1 : 0;
-  if (creepType == 10) return type >= 6 ? 1 : 0;
+  if (type == RPL_TOWER_CANNON && creepType == RPL_CREEP_CANNON_PROOF) return 0;
+  if (creepType == RPL_CREEP_SHIELDED)
+    return (type == RPL_TOWER_ICE || type == RPL_TOWER_ELECTR || type == RPL_TOWER_MAGIC ||
+            type == RPL_TOWER_WATER || type == RPL_TOWER_FIRE)
+               ? 1
+               : 0;
+  if (creepType == RPL_CREEP_ARMOURED)
+    return (type == RPL_TOWER_WATER || type == RPL_TOWER_FIRE) ? 1 : 0;
   return 1;
 }
 
@@ -80,21 +85,20 @@ uint8_t RPL_isWithinRange(int8_t x, int8_t y, int8_t x2, int8_t y2, uint8_t rang
   return TGL_sqrt((uint32_t)(dx * dx + dy * dy)) <= range ? 1 : 0;
 }
 
-static uint8_t RPL_isBigTower(uint8_t type) {
-  return type >= 6 ? 1 : 0;
+uint8_t RPL_isBigTower(uint16_t tower) {
+  return ((tower & RPL_TOWER_FLAG) && (tower & RPL_TOWER_TYPE_MASK) >= RPL_TOWER_SMALL_TYPES) ? 1
+                                                                                              : 0;
 }
 
-// Centre a tower measures its range from: its square's centre, or for a
-// 2 x 2 tower the corner shared by its four squares.
-static void RPL_towerCentre(uint8_t square, uint16_t tower, int8_t *x, int8_t *y) {
-  uint8_t half = RPL_isBigTower(tower & RPL_TOWER_TYPE_MASK) ? 8 : 4;
-  *x = (int8_t)(8 * (square & 15) + half);
-  *y = (int8_t)(8 * (square >> 4) + half);
+void RPL_towerCentre(uint16_t tower, int8_t x, int8_t y, int8_t *centreX, int8_t *centreY) {
+  uint8_t half = RPL_isBigTower(tower) ? 8 : 4;
+  *centreX = (int8_t)(x + half);
+  *centreY = (int8_t)(y + half);
 }
 
 static void RPL_freezeCreep(RPL_Creep *creep) {
   uint8_t type = creep->typeFreeze & 15;
-  uint8_t frames = type == 3 ? 7 : 15;
+  uint8_t frames = type == RPL_CREEP_QUICK_THAW ? 7 : 15;
   creep->typeFreeze = (uint8_t)(type | (frames << 4));
 }
 
@@ -111,16 +115,16 @@ void RPL_towerHits(uint16_t tower, uint8_t isSplash) {
 
   // Every hit, splash hits included, draws its random numbers in this order;
   // replays depend on the sequence.
-  if (type == 2) {
+  if (type == RPL_TOWER_ICE) {
     RPL_freezeCreep(creep);
   } else {
     uint8_t v = TGL_random();
-    if (type == 3 && (tower & RPL_TOWER_UPGRADE_2)) {
+    if (type == RPL_TOWER_ELECTR && (tower & RPL_TOWER_UPGRADE_2)) {
       if (v % 4 == 0)
         RPL_freezeCreep(creep);
       else
         (void)TGL_random();  // drawn as for any tower; an Electr never knocks back
-    } else if (v % 10 == 0 && type == 6) {
+    } else if (v % 10 == 0 && type == RPL_TOWER_WATER) {
       creep->pathPosition = (int16_t)(creep->pathPosition - 10);
     }
   }
@@ -132,7 +136,7 @@ void RPL_towerHits(uint16_t tower, uint8_t isSplash) {
     return;
   }
 
-  if (type == 1 || type == 7) {
+  if (type == RPL_TOWER_CANNON || type == RPL_TOWER_FIRE) {
     // The splash does not ask whether a creep is on the map: one still
     // waiting stands on its path's start square and can be hit there.
     int8_t px, py;
@@ -160,11 +164,11 @@ void RPL_towerHits(uint16_t tower, uint8_t isSplash) {
   RPL_money = (uint16_t)(RPL_money + reward);
   RPL_creepEnds(k);
   RPL_playSound(TGL_SOUND_NOISE);
-  if (creepType == 6) {
+  if (creepType == RPL_CREEP_SPLITTER) {
     // Splits into two plain creeps on its own path; a full array drops them.
     for (uint8_t i = 0; i < 2; i++) {
       uint8_t count = RPL_creepCount;
-      RPL_addCreep(0, 0, (int16_t)(position - 5 * i), 0);
+      RPL_addCreep(RPL_CREEP_PLAIN, 0, (int16_t)(position - 5 * i), 0);
       if (RPL_creepCount != count) RPL_creeps[count].pathStart = pathStart;
     }
   }
@@ -206,7 +210,7 @@ void RPL_towerTick(void) {
     uint16_t w = RPL_mapTiles[square];
     if (!(w & RPL_TOWER_FLAG)) continue;
     uint8_t type = w & RPL_TOWER_TYPE_MASK;
-    if (type == 5 && (w & RPL_TOWER_UPGRADE_2) && RPL_auraTurn(square))
+    if (type == RPL_TOWER_MAGIC && (w & RPL_TOWER_UPGRADE_2) && RPL_auraTurn(square))
       RPL_speedUpNeighbours(square);
 
     uint8_t progress = (uint8_t)((w & RPL_TOWER_PROGRESS_MASK) >> RPL_TOWER_PROGRESS_SHIFT);
@@ -221,14 +225,14 @@ void RPL_towerTick(void) {
     uint8_t range = 0, speed = 0;
     RPL_getTowerInstanceStats(w, &range, 0, &speed);
     int8_t cx, cy;
-    RPL_towerCentre(square, w, &cx, &cy);
+    RPL_towerCentre(w, (int8_t)(8 * (square & 15)), (int8_t)(8 * (square >> 4)), &cx, &cy);
     for (uint8_t slot = 0; slot < RPL_creepCount; slot++) {
       const RPL_Creep *creep = &RPL_creeps[slot];
       if (!RPL_canAttack(w, creep->typeFreeze & 15)) continue;
       int8_t x, y;
       if (!RPL_pathPositionTo2D(creep->pathStart, creep->pathPosition, &x, &y)) continue;
       if (!RPL_isWithinRange(cx, cy, x, y, range)) continue;
-      if (type == 2 && (creep->typeFreeze >> 4) != 0) continue;  // Ice skips frozen creeps
+      if (type == RPL_TOWER_ICE && (creep->typeFreeze >> 4) != 0) continue;  // skips frozen creeps
       RPL_mapTiles[square] =
           (uint16_t)((w & ~(RPL_TOWER_PROGRESS_MASK | RPL_TOWER_TARGET_MASK)) |
                      (slot << RPL_TOWER_TARGET_SHIFT) | (speed << RPL_TOWER_PROGRESS_SHIFT));
