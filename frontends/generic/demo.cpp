@@ -1,0 +1,213 @@
+// The demo module: the mode, the reader, the recorder and the transitions
+// between them. The file itself is reached through the platform's demo file
+// calls.
+#include "tgl_gf_demo.h"
+#include "tgl_gf_options.h"
+#include "tgl_gf_platform.h"
+#include "tgl_gf_text.h"
+
+uint8_t TGL_FE_GF_demoMode;
+uint32_t TGL_FE_GF_demoNextFrame;
+uint8_t TGL_FE_GF_demoNextButtons;
+uint8_t TGL_FE_GF_buttonStates;
+uint32_t TGL_FE_GF_demoSkippedLines;
+
+// A record has been read and waits in demoNextFrame / demoNextButtons.
+static uint8_t TGL_FE_GF_demoPending;
+// The frame named by the last record applied or written, once there is one.
+static uint32_t TGL_FE_GF_demoLastFrame;
+static uint8_t TGL_FE_GF_demoHasLast;
+// The file read so far does not end in a line feed: an append must start a
+// new line, or its first record would be glued to the last line.
+static uint8_t TGL_FE_GF_demoOpenLine;
+// This frame's buttons come from the replay (decided before the frame).
+static uint8_t TGL_FE_GF_demoReplayFrame;
+
+static uint8_t TGL_FE_GF_isReading(void) {
+  return (uint8_t)(TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_REPLAY ||
+                   TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_REWIND);
+}
+
+// A write that failed has put the file back to its last whole line; the
+// recording stops there.
+static void TGL_FE_GF_stopRecording(void) {
+  TGL_FE_GF_printLine("couldn't write demo file: recording stopped");
+  TGL_FE_GF_demoFileClose();
+  TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
+  TGL_FE_GF_parameters['r'] = 0;
+}
+
+static uint8_t TGL_FE_GF_writeRecord(uint32_t frame, uint8_t buttons) {
+  char record[TGL_FE_GF_DEMO_RECORD_SIZE];
+  TGL_FE_GF_formatDemoRecord(frame, buttons, record);
+  if (TGL_FE_GF_demoFileWrite(record, TGL_FE_GF_DEMO_RECORD_SIZE) != TGL_FE_GF_FILE_OK) {
+    TGL_FE_GF_stopRecording();
+    return 0;
+  }
+  TGL_FE_GF_buttonStates = buttons;
+  TGL_FE_GF_demoLastFrame = frame;
+  TGL_FE_GF_demoHasLast = 1;
+  return 1;
+}
+
+void TGL_FE_GF_demoStart(void) {
+  uint8_t *p = TGL_FE_GF_parameters;
+  if (p['p']) {
+    if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ) == TGL_FE_GF_FILE_OK) {
+      TGL_FE_GF_demoMode = p['P'] ? TGL_FE_GF_DEMO_REWIND : TGL_FE_GF_DEMO_REPLAY;
+      TGL_FE_GF_readNextDemoRecord();
+    } else {
+      TGL_FE_GF_printLine("couldn't open demo file for reading");
+      p['p'] = 0;
+      p['P'] = 0;
+      // Nothing to replay: start paused now, as without a demo option.
+      if (p['S']) TGL_FE_GF_paused = 1;
+    }
+  }
+  // During a replay recording starts later, appending, when the replay ends;
+  // a replay that has already ended here is already recording.
+  if (p['r'] && TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_OFF) {
+    uint8_t result = TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_WRITE);
+    if (result == TGL_FE_GF_FILE_OK) {
+      TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_RECORD;
+    } else {
+      if (result != TGL_FE_GF_FILE_LOCKED)
+        TGL_FE_GF_printLine("couldn't open demo file for writing");
+      p['r'] = 0;
+    }
+  }
+}
+
+// Reads one line: its first TGL_FE_GF_DEMO_LINE_MAX characters go to line
+// (NUL-terminated), the rest up to and including the line feed is consumed.
+// Returns the number of characters kept, or -1 at the end of the file when
+// nothing was read.
+static int16_t TGL_FE_GF_readDemoLine(char *line) {
+  int16_t kept = 0;
+  uint8_t any = 0;
+  int16_t c;
+  while ((c = TGL_FE_GF_demoFileReadByte()) >= 0) {
+    any = 1;
+    if (c == '\n') break;
+    if (kept < TGL_FE_GF_DEMO_LINE_MAX) line[kept++] = (char)c;
+  }
+  line[kept] = 0;
+  if (any) TGL_FE_GF_demoOpenLine = (uint8_t)(c != '\n');
+  return any ? kept : -1;
+}
+
+static void TGL_FE_GF_endReplay(void) {
+  TGL_FE_GF_printLine("replaying inputs finished");
+  if (TGL_FE_GF_demoSkippedLines) {
+    char line[48];
+    char *end = TGL_FE_GF_appendText(line, "skipped ");
+    end = TGL_FE_GF_uintToStr(TGL_FE_GF_demoSkippedLines, end);
+    TGL_FE_GF_appendText(end, " unreadable demo lines");
+    TGL_FE_GF_printLine(line);
+  }
+  TGL_FE_GF_demoNextFrame = TGL_FE_GF_DEMO_END;
+  TGL_FE_GF_demoPending = 0;
+  TGL_FE_GF_demoFileClose();
+  uint8_t *p = TGL_FE_GF_parameters;
+  TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_HELD;
+  if (p['r']) {
+    // Recording continues in the same file, compared against the byte just
+    // applied, from the next frame on.
+    p['p'] = 0;
+    p['P'] = 0;
+    TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
+    if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_APPEND) == TGL_FE_GF_FILE_OK) {
+      TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_RECORD;
+      if (TGL_FE_GF_demoOpenLine && TGL_FE_GF_demoFileWrite("\n", 1) != TGL_FE_GF_FILE_OK)
+        TGL_FE_GF_stopRecording();
+    } else {
+      p['r'] = 0;
+    }
+  }
+  if (p['S']) TGL_FE_GF_paused = 1;
+}
+
+void TGL_FE_GF_readNextDemoRecord(void) {
+  TGL_FE_GF_buttonStates = TGL_FE_GF_demoNextButtons;
+  if (TGL_FE_GF_demoPending) {
+    TGL_FE_GF_demoLastFrame = TGL_FE_GF_demoNextFrame;
+    TGL_FE_GF_demoHasLast = 1;
+  }
+  if (!TGL_FE_GF_isReading()) {
+    TGL_FE_GF_demoNextFrame = TGL_FE_GF_DEMO_END;
+    TGL_FE_GF_demoPending = 0;
+    return;
+  }
+  char line[TGL_FE_GF_DEMO_LINE_MAX + 1];
+  int16_t length;
+  // An unreadable line is skipped and counted; the next line takes its place.
+  while ((length = TGL_FE_GF_readDemoLine(line)) >= 0) {
+    if (TGL_FE_GF_parseDemoRecord(line, (uint16_t)length, &TGL_FE_GF_demoNextFrame,
+                                  &TGL_FE_GF_demoNextButtons)) {
+      TGL_FE_GF_demoPending = 1;
+      return;
+    }
+    TGL_FE_GF_demoSkippedLines++;
+  }
+  TGL_FE_GF_endReplay();
+}
+
+void TGL_FE_GF_demoBeforeFrame(void) {
+  TGL_FE_GF_demoReplayFrame = TGL_FE_GF_isReading();
+  if (TGL_FE_GF_demoReplayFrame && _TGL_frame >= TGL_FE_GF_demoNextFrame)
+    TGL_FE_GF_readNextDemoRecord();
+}
+
+uint8_t TGL_FE_GF_demoButton(uint8_t button, uint8_t *liveKeys) {
+  *liveKeys = 1;
+  if (!TGL_FE_GF_demoReplayFrame && TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_HELD) return 0;
+  if (button >= TGL_BUTTON_COUNT) return 0;
+  if (TGL_FE_GF_demoReplayFrame && TGL_FE_GF_parameters['r']) *liveKeys = 0;
+  return (uint8_t)((TGL_FE_GF_buttonStates >> TGL_FE_GF_demoBits[button]) & 1);
+}
+
+void TGL_FE_GF_demoAfterFrame(uint8_t frameButtons) {
+  TGL_FE_GF_demoReplayFrame = 0;
+  if (TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_RECORD) return;
+  uint8_t demoByte = TGL_FE_GF_demoByteFromButtons(frameButtons);
+  // The frame just run is _TGL_frame - 1: its buttons are what it used.
+  if (demoByte != TGL_FE_GF_buttonStates) TGL_FE_GF_writeRecord(_TGL_frame - 1, demoByte);
+}
+
+uint8_t TGL_FE_GF_demoRewinding(void) {
+  return (uint8_t)(TGL_FE_GF_parameters['P'] && TGL_FE_GF_demoNextFrame != TGL_FE_GF_DEMO_END);
+}
+
+// The end record makes a recording say where it ended, so that a replay
+// runs exactly the frames that ran, and a load comes back to where the
+// player left. Frames 0 to _TGL_frame - 1 ran. With no button held at the
+// end, a record of no button for the last frame run changes nothing and
+// makes the replay end in that frame. With a button held, the record goes
+// to the frame after it, so that a replay does not keep the button pressed
+// for ever; a load then stands one frame (without buttons) later.
+void TGL_FE_GF_demoEnd(void) {
+  if (TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_RECORD && _TGL_frame > 0) {
+    uint32_t last = _TGL_frame - 1;
+    if (TGL_FE_GF_buttonStates != 0) {
+      TGL_FE_GF_writeRecord(_TGL_frame, 0);
+    } else if (!TGL_FE_GF_demoHasLast || TGL_FE_GF_demoLastFrame != last) {
+      TGL_FE_GF_writeRecord(last, 0);
+    }
+  }
+  TGL_FE_GF_demoFileClose();
+  TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
+}
+
+void TGL_FE_GF_resetDemo(void) {
+  TGL_FE_GF_demoFileClose();
+  TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
+  TGL_FE_GF_demoNextFrame = 0;
+  TGL_FE_GF_demoNextButtons = 0;
+  TGL_FE_GF_buttonStates = 0;
+  TGL_FE_GF_demoSkippedLines = 0;
+  TGL_FE_GF_demoPending = 0;
+  TGL_FE_GF_demoLastFrame = 0;
+  TGL_FE_GF_demoHasLast = 0;
+  TGL_FE_GF_demoOpenLine = 0;
+  TGL_FE_GF_demoReplayFrame = 0;
+}

@@ -1,0 +1,154 @@
+// The frame scheduler, the front-end keys and the debug lines.
+#include <string.h>
+
+#include "tgl.h"
+#include "tgl_gf_demo.h"
+#include "tgl_gf_frames.h"
+#include "tgl_gf_input.h"
+#include "tgl_gf_options.h"
+#include "tgl_gf_platform.h"
+#include "tgl_gf_screen.h"
+#include "tgl_gf_text.h"
+
+uint32_t TGL_FE_GF_nextFrameTime;
+int32_t TGL_FE_GF_frameTimes;
+
+uint8_t TGL_FE_GF_frameDue(uint32_t time) {
+  return (int32_t)(time - TGL_FE_GF_nextFrameTime) >= 0;
+}
+
+uint16_t TGL_FE_GF_framePeriod(void) {
+  // mult doubles once per level below "5"; an entry below "1" counts as "1",
+  // so the period is never 0.
+  uint8_t level = TGL_FE_GF_parameters['b'] < '1' ? '1' : TGL_FE_GF_parameters['b'];
+  uint16_t mult = 2;
+  for (; level < '5'; level++) mult = (uint16_t)(mult * 2);
+  return (uint16_t)(5 * mult);
+}
+
+void TGL_FE_GF_handleFrontEndKeys(void) {
+  uint8_t *p = TGL_FE_GF_parameters;
+  if (TGL_FE_GF_handleKey('t', 0) == 1) TGL_FE_GF_takeScreenshot(_TGL_frame);
+  if (TGL_FE_GF_handleKey('i', 1) == 1 && p['v'] < '8') {
+    p['v']++;
+    TGL_FE_GF_printLine("volume +");
+  }
+  if (TGL_FE_GF_handleKey('u', 2) == 1 && p['v'] > '0') {
+    p['v']--;
+    TGL_FE_GF_printLine("volume -");
+  }
+  if (TGL_FE_GF_handleKey('m', 3) == 1 && p['b'] < '5') {
+    p['b']++;
+    TGL_FE_GF_printLine("speed +");
+  }
+  if (TGL_FE_GF_handleKey('n', 4) == 1 && p['b'] > '1') {
+    p['b']--;
+    TGL_FE_GF_printLine("speed -");
+  }
+  if (TGL_FE_GF_handleKey('p', 5) == 1) {
+    TGL_FE_GF_paused = !TGL_FE_GF_paused;
+    TGL_FE_GF_printLine(TGL_FE_GF_paused ? "paused" : "resumed");
+  }
+}
+
+void TGL_FE_GF_frameTimeLine(uint32_t frame, int32_t frameTimes, char *line) {
+  // "frame", the frame number from index 6 ended by a space, "us/frame"
+  // from index 14, the microseconds per frame from index 23 ending the line.
+  // A long frame number overwrites the start of "us/frame"; the buffer holds
+  // any 32-bit values.
+  memset(line, ' ', TGL_FE_GF_FRAME_LINE_SIZE);
+  memcpy(line, "frame", 5);
+  memcpy(line + 14, "us/frame", 8);
+  line[31] = 0;
+  char number[12];
+  char *end = TGL_FE_GF_uintToStr(frame, number);
+  memcpy(line + 6, number, (size_t)(end - number));
+  line[6 + (end - number)] = ' ';
+  int32_t microseconds = (int32_t)((int64_t)frameTimes * 1000 / 64);
+  TGL_intToStr(microseconds, line + 23);
+}
+
+void TGL_FE_GF_skippedFramesLine(uint32_t frames, char *line) {
+  char *end = TGL_FE_GF_appendText(line, "skipped ");
+  end = TGL_FE_GF_uintToStr(frames - 1, end);
+  TGL_FE_GF_appendText(end, " frames");
+}
+
+uint8_t TGL_FE_GF_runFrame(void) {
+  TGL_FE_GF_demoBeforeFrame();
+  TGL_FE_GF_frameButtons = 0;
+  uint8_t result = TGL_FE_loop();
+  TGL_FE_GF_demoAfterFrame(TGL_FE_GF_frameButtons);
+  return result;
+}
+
+uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
+  uint8_t *p = TGL_FE_GF_parameters;
+  uint16_t period = TGL_FE_GF_framePeriod();
+  // The count is 32-bit: a rewind or a long stall runs thousands of frames.
+  uint32_t frames = 0;
+  uint8_t rewind = 0;
+  while (TGL_FE_GF_frameDue(time) || rewind) {
+    frames++;
+    rewind = TGL_FE_GF_demoRewinding();
+    // A rewind handles no events: now and then the platform is asked
+    // whether the user wants to quit (and may show the progress).
+    if (rewind && frames % TGL_FE_GF_REWIND_POLL_FRAMES == 0 && !TGL_FE_GF_rewindPoll()) {
+      TGL_FE_GF_running = 0;
+      break;
+    }
+    // A pending rewind runs to its end even while paused; each of its frames
+    // brings the replay one frame nearer to its last record, so the loop
+    // always ends, and a pause set before or by the rewind holds after it.
+    if (!TGL_FE_GF_paused || rewind) {
+      // Kept in wrapping unsigned arithmetic: the running sum minus the
+      // clock may leave the signed range.
+      TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes - TGL_FE_GF_ticks());
+      uint8_t result = TGL_FE_GF_runFrame();
+      TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes + TGL_FE_GF_ticks());
+      if (p['d'] && _TGL_frame % 64 == 0) {
+        char line[TGL_FE_GF_FRAME_LINE_SIZE];
+        TGL_FE_GF_frameTimeLine(_TGL_frame, TGL_FE_GF_frameTimes, line);
+        TGL_FE_GF_printLine(line);
+        TGL_FE_GF_frameTimes = 0;
+      }
+      // The game's end request ends the run after this frame: no frame of
+      // the game runs after it, also within a catch-up or a rewind.
+      if (!result) {
+        TGL_FE_GF_running = 0;
+        if (!rewind) TGL_FE_GF_nextFrameTime += period;
+        break;
+      }
+    }
+    TGL_FE_GF_clearButtonTaps();
+    if (!rewind) TGL_FE_GF_nextFrameTime += period;
+  }
+  if (p['d'] && frames > 1) {
+    char line[TGL_FE_GF_SKIPPED_LINE_SIZE];
+    TGL_FE_GF_skippedFramesLine(frames, line);
+    TGL_FE_GF_printLine(line);
+  }
+  return frames;
+}
+
+uint8_t TGL_FE_GF_framePass(uint32_t time) {
+  if (!TGL_FE_GF_frameDue(time)) return 0;
+  TGL_FE_GF_handleFrontEndKeys();
+  TGL_FE_GF_runDueFrames(time);
+  return 1;
+}
+
+uint16_t TGL_FE_GF_sleepTime(uint32_t time) {
+  int32_t left = (int32_t)(TGL_FE_GF_nextFrameTime - time);
+  if (left <= 0) return 0;
+  // Never longer than a frame period: a clock that jumped back must not
+  // hold the program (and its Escape) asleep.
+  uint32_t sleep = (uint32_t)left * 3 / 4;
+  uint16_t period = TGL_FE_GF_framePeriod();
+  return (uint16_t)(sleep > period ? period : sleep);
+}
+
+void TGL_FE_GF_resetFrames(void) {
+  TGL_FE_GF_nextFrameTime = 0;
+  TGL_FE_GF_frameTimes = 0;
+}

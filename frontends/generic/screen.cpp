@@ -1,0 +1,89 @@
+// The screen, its colour expansion and screenshots.
+#include <string.h>
+
+#include "tgl_gf_demo.h"
+#include "tgl_gf_platform.h"
+#include "tgl_gf_screen.h"
+#include "tgl_gf_text.h"
+
+uint8_t TGL_FE_GF_screen[TGL_FE_GF_SCREEN_SIZE];
+
+// Per low 16 bits of a frame number, the suffix of the shot this run wrote
+// for it (1 for the plain name), or 0.
+static uint8_t TGL_FE_GF_shotSuffix[65536];
+// Names tried for one shot before giving up.
+#define TGL_FE_GF_SCREENSHOT_SUFFIX_MAX 255
+
+void TGL_FE_drawPixel(uint8_t x, uint8_t y, uint8_t color) {
+  TGL_FE_GF_screen[y * TGL_SCREEN_WIDTH + x] = color;
+}
+
+const uint8_t *TGL_FE_GF_getScreenPointer(void) {
+  return TGL_FE_GF_screen;
+}
+
+uint32_t TGL_FE_GF_colorToXRGB(uint8_t colorIndex) {
+  uint8_t r, g, b;
+  TGL_colorToRGB(colorIndex, &r, &g, &b);
+  return ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
+}
+
+void TGL_FE_GF_screenToXRGB(const uint8_t *screen, uint32_t *out) {
+  for (uint16_t i = 0; i < TGL_FE_GF_SCREEN_SIZE; i++) out[i] = TGL_FE_GF_colorToXRGB(screen[i]);
+}
+
+void TGL_FE_GF_screenshotBytes(const uint8_t *screen, uint8_t *out) {
+  memcpy(out, "P6 64 64 255\n", TGL_FE_GF_SCREENSHOT_HEADER_SIZE);
+  uint8_t *rgb = out + TGL_FE_GF_SCREENSHOT_HEADER_SIZE;
+  for (uint16_t i = 0; i < TGL_FE_GF_SCREEN_SIZE; i++, rgb += 3)
+    TGL_colorToRGB(screen[i], &rgb[0], &rgb[1], &rgb[2]);
+}
+
+void TGL_FE_GF_screenshotName(uint32_t frame, uint16_t suffix, char *name) {
+  char high[3], low[3];
+  char *end = TGL_FE_GF_appendText(name, "ramplet_");
+  end = TGL_FE_GF_appendText(end, TGL_FE_GF_byteToHex((uint8_t)(frame >> 8), high));
+  end = TGL_FE_GF_appendText(end, TGL_FE_GF_byteToHex((uint8_t)frame, low));
+  if (suffix >= 2) {
+    end = TGL_FE_GF_appendText(end, "-");
+    end = TGL_FE_GF_uintToStr(suffix, end);
+  }
+  TGL_FE_GF_appendText(end, ".ppm");
+}
+
+uint8_t TGL_FE_GF_saveScreenshot(const char *file, uint8_t replace) {
+  static uint8_t bytes[TGL_FE_GF_SCREENSHOT_SIZE];
+  TGL_FE_GF_screenshotBytes(TGL_FE_GF_screen, bytes);
+  uint8_t result = TGL_FE_GF_fileCreate(file, bytes, sizeof bytes, replace);
+  if (result == TGL_FE_GF_FILE_OK) {
+    TGL_FE_GF_printLine("screenshot taken");
+  } else if (result == TGL_FE_GF_FILE_FAILED) {
+    char line[64];
+    TGL_FE_GF_appendText(TGL_FE_GF_appendText(line, "couldn't write screenshot "), file);
+    TGL_FE_GF_printLine(line);
+  }
+  return result;
+}
+
+void TGL_FE_GF_takeScreenshot(uint32_t frame) {
+  uint16_t key = (uint16_t)frame;
+  char name[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
+  uint16_t suffix = TGL_FE_GF_shotSuffix[key];
+  if (suffix) {
+    TGL_FE_GF_screenshotName(frame, suffix, name);
+    if (TGL_FE_GF_saveScreenshot(name, 1) != TGL_FE_GF_FILE_OK) TGL_FE_GF_shotSuffix[key] = 0;
+    return;
+  }
+  for (suffix = 1; suffix <= TGL_FE_GF_SCREENSHOT_SUFFIX_MAX; suffix++) {
+    TGL_FE_GF_screenshotName(frame, suffix, name);
+    uint8_t result = TGL_FE_GF_saveScreenshot(name, 0);
+    if (result == TGL_FE_GF_FILE_OK) TGL_FE_GF_shotSuffix[key] = (uint8_t)suffix;
+    if (result != TGL_FE_GF_CREATE_EXISTS) return;
+  }
+  TGL_FE_GF_printLine("couldn't write screenshot: every name for this frame is taken");
+}
+
+void TGL_FE_GF_resetScreen(void) {
+  memset(TGL_FE_GF_screen, 0, sizeof TGL_FE_GF_screen);
+  memset(TGL_FE_GF_shotSuffix, 0, sizeof TGL_FE_GF_shotSuffix);
+}

@@ -1,0 +1,42 @@
+// Input: the button hook (keys by key character, plus a replay's buttons),
+// the front-end keys' press detection, and the latch that makes a tap
+// shorter than a frame count once.
+#ifndef TGL_GF_INPUT_H
+#define TGL_GF_INPUT_H
+
+#include <stdint.h>
+
+#include "tgl.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Bit n set while front-end key position n was down at its last check.
+extern uint32_t TGL_FE_GF_keyStates;
+// The buttons (bit i is button id i) that the hook has reported pressed in
+// the frame being computed: what the frame used.
+extern uint8_t TGL_FE_GF_frameButtons;
+
+// The platform reports a key character that went down (from its key or
+// controller events). Until it is next read, the key counts as held, so a
+// press and release between two frames is still seen once.
+void TGL_FE_GF_keyWentDown(uint8_t keyChar);
+// Held now (TGL_FE_GF_keyPressed) or gone down since it was last read.
+uint8_t TGL_FE_GF_keyDown(uint8_t keyChar);
+// Forgets the taps of the button keys: called after every iteration of the
+// frame loop, so a tap counts in one frame only.
+void TGL_FE_GF_clearButtonTaps(void);
+// Whether Escape is down (held or tapped since the last check).
+uint8_t TGL_FE_GF_escapePressed(void);
+// 0 when the key is up (clears bit position of TGL_FE_GF_keyStates), 1 on a
+// press (bit was clear, now set), 2 while held. Positions 0..7.
+uint8_t TGL_FE_GF_handleKey(uint8_t key, uint8_t position);
+// Back to program start: no key state, no taps.
+void TGL_FE_GF_resetInput(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,56 @@
+// The command-line options and the run state every front-end shares: the
+// option table (also the live store of the volume and speed levels), the
+// running and paused flags, the help text and the extension hook's answer.
+#ifndef TGL_GF_OPTIONS_H
+#define TGL_GF_OPTIONS_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TGL_FE_GF_PARAMETER_COUNT 128
+
+// The option table, indexed by option letter: 0 absent, 1 for "-X", the
+// character code of V for "-XV". Also the live store of the volume ('v',
+// "0".."8") and speed ('b', "1".."5") levels, the one home of both.
+extern uint8_t TGL_FE_GF_parameters[TGL_FE_GF_PARAMETER_COUNT];
+// The main loop runs while this is non-zero; starts at 1.
+extern uint8_t TGL_FE_GF_running;
+// 1 while the game is paused; starts at 0.
+extern uint8_t TGL_FE_GF_paused;
+// The one-byte empty string answered to every extension request.
+extern const char TGL_FE_emptyString[1];
+
+// An option that takes a one-character value: what it accepts and what
+// anything else becomes.
+typedef struct TGL_FE_GF_ValueOption {
+  char letter;
+  char lowest;
+  char highest;
+  char fallback;
+} TGL_FE_GF_ValueOption;
+#define TGL_FE_GF_VALUE_OPTION_COUNT 3
+// s scale "0".."8" (else "4"), v volume "0".."8" (else "4"), b speed
+// "1".."5" (else "3").
+extern const TGL_FE_GF_ValueOption TGL_FE_GF_valueOptions[TGL_FE_GF_VALUE_OPTION_COUNT];
+
+// Repairs the parsed option values (TGL_FE_GF_valueOptions) and applies the
+// implied options: l turns on P and r, P turns on p, S without p pauses now
+// (with a replay the pause comes when it ends, or at once when the demo
+// file cannot be read).
+void TGL_FE_GF_applyOptions(void);
+// Prints the 23-line help text.
+void TGL_FE_GF_printHelp(void);
+// The extension hook's answer: TGL_FE_emptyString for every request.
+const char *TGL_FE_GF_extension(const char *string);
+
+// The volume level 0..8 of the option table, as the sound output reads it.
+uint8_t TGL_FE_GF_volumeLevel(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
