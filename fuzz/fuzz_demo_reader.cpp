@@ -10,13 +10,25 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "tgl_sdl.h"
+#include "tgl_generic.h"
+#include "tgl_gf_posix.h"
 
-// The front-end's library needs a client; this fuzzer never runs frames.
+// The front-end's library needs a client and a platform for what this
+// fuzzer never reaches.
 void TGL_init(void) {}
 uint8_t TGL_loop(void) {
   return 1;
 }
+uint8_t TGL_FE_GF_keyPressed(uint8_t) {
+  return 0;
+}
+uint32_t TGL_FE_GF_ticks(void) {
+  return 0;
+}
+uint8_t TGL_FE_GF_rewindPoll(void) {
+  return 1;
+}
+void TGL_FE_playSound(uint8_t) {}
 
 namespace {
 
@@ -38,23 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   uint8_t options = data[0];
   if (!writeFile(TGL_FE_GF_DEMO_FILE, data + 1, size - 1)) return 0;
 
-  memset(TGL_FE_GF_parameters, 0, sizeof TGL_FE_GF_parameters);
+  TGL_FE_GF_resetPosix();
+  TGL_FE_GF_reset();
   TGL_FE_GF_parameters['p'] = 1;
   TGL_FE_GF_parameters['P'] = 1;
   TGL_FE_GF_parameters['r'] = (uint8_t)(options & 1);
   TGL_FE_GF_parameters['S'] = (uint8_t)((options >> 1) & 1);
-  TGL_FE_GF_paused = 0;
-  TGL_FE_GF_demoNextFrame = 0;
-  TGL_FE_GF_demoNextButtons = 0;
-  TGL_FE_GF_buttonStates = 0;
-  TGL_FE_GF_demoSkippedLines = 0;
-  TGL_FE_GF_recordFile = fopen(TGL_FE_GF_DEMO_FILE, "r");
-  require(TGL_FE_GF_recordFile != nullptr);
+  require(TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ) == TGL_FE_GF_FILE_OK);
+  TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_REWIND;
 
   size_t calls = 0;
   do {
     uint8_t pending = TGL_FE_GF_demoNextButtons;
-    readNextDemoRecord();
+    TGL_FE_GF_readNextDemoRecord();
     require(TGL_FE_GF_buttonStates == pending);
     require(++calls <= size + 1);
   } while (TGL_FE_GF_demoNextFrame != TGL_FE_GF_DEMO_END);
@@ -68,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     require(TGL_FE_GF_parameters['p'] == 1);
   }
   require(TGL_FE_GF_paused == ((options >> 1) & 1));
-  TGL_FE_GF_closeDemoFile();
+  TGL_FE_GF_resetPosix();
   return 0;
 }

@@ -8,13 +8,25 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "tgl_sdl.h"
+#include "tgl_generic.h"
+#include "tgl_gf_posix.h"
 
-// The front-end's library needs a client; this fuzzer never runs frames.
+// The front-end's library needs a client and a platform for what this
+// fuzzer never reaches.
 void TGL_init(void) {}
 uint8_t TGL_loop(void) {
   return 1;
 }
+uint8_t TGL_FE_GF_keyPressed(uint8_t) {
+  return 0;
+}
+uint32_t TGL_FE_GF_ticks(void) {
+  return 0;
+}
+uint8_t TGL_FE_GF_rewindPoll(void) {
+  return 1;
+}
+void TGL_FE_playSound(uint8_t) {}
 
 namespace {
 
@@ -31,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (fclose(file) != 0 || !written) return 0;
 
   // Program start: nothing loaded yet, the copy all zeros.
-  memset(_TGL_FE_saveMemory, 0, sizeof _TGL_FE_saveMemory);
-  _TGL_FE_saveMemoryLoaded = 0;
+  TGL_FE_GF_resetSave();
   uint8_t expected[TGL_SAVE_SIZE] = {0};
   memcpy(expected, data, size < TGL_SAVE_SIZE ? size : TGL_SAVE_SIZE);
   for (uint8_t i = 0; i < TGL_SAVE_SIZE; i++) require(TGL_FE_load(i) == expected[i]);

@@ -1,9 +1,9 @@
 // The ramplet executable's entry: options, start-up, the main loop and
-// shut-down. Every step lives in the front-end library so that tests can
+// shut-down. Every step lives in the front-end libraries so that tests can
 // run it without a window.
 #include <stdio.h>
-#include <string.h>
 
+#include "tgl_generic.h"
 #include "tgl_sdl.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,7 +32,7 @@ int main(int argc, char **argv) {
     return 0;
   }
   TGL_FE_GF_applyOptions();
-  memset(TGL_FE_GF_screen, 0, sizeof TGL_FE_GF_screen);
+  TGL_FE_GF_resetScreen();
 
   puts("starting ramplet");
   puts("run with -h for help");
@@ -41,11 +41,11 @@ int main(int argc, char **argv) {
   if (!TGL_FE_GF_init(TGL_FE_GF_parameters)) return 1;
   if (TGL_FE_GF_parameters['d']) puts("initializing client program");
   TGL_FE_init();
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
 
   while (TGL_FE_GF_running) _TGL_FE_GF_mainLoopIteration();
 
-  TGL_FE_GF_closeDemoFile();
+  TGL_FE_GF_demoEnd();
   printf("ending %s\n", "ramplet");
   TGL_FE_GF_end();
   return 0;

@@ -1,90 +1,100 @@
-// Options, help text, demo file opening and the extension hook.
+// SDL2 start-up and shut-down: every subsystem, the window, renderer and
+// texture, the input devices and the audio device, each result checked.
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
+#include "tgl_generic.h"
 #include "tgl_sdl.h"
 
-uint8_t TGL_FE_GF_parameters[TGL_FE_GF_PARAMETER_COUNT];
-uint8_t TGL_FE_GF_running = 1;
-uint8_t TGL_FE_GF_paused;
-FILE *TGL_FE_GF_recordFile;
-const char TGL_FE_emptyString[1] = {0};
+SDL_Window *SDL_window;
+SDL_Renderer *SDL_renderer;
+SDL_Texture *SDL_texture;
+uint8_t SDL_pixelArtUpscale;
+uint8_t *SDL_upscaleScreen;
 
-// Each entry line: two spaces, the key or option in a field of 17, the text.
-static const char TGL_FE_GF_helpText[] =
-    "ramplet\n"
-    "  made with TGL (TinyGameLoom) library v. 0.1d\n"
-    "  SDL2 (generic frontend)\n"
-    "controls:\n"
-    "  WSAD, arrows     direction buttons\n"
-    "  JKL              A, B and C buttons\n"
-    "  P                pause/resume\n"
-    "  escape           quit\n"
-    "  T                take screenshot\n"
-    "  U/I              volume -/+\n"
-    "  N/M              speed -/+\n"
-    "possible arguments (if supported):\n"
-    "  -h               print help and quit\n"
-    "  -sX              scale X times (0 = fullscreen)\n"
-    "  -vX              set volume to X (0 to 8)\n"
-    "  -bX              boost speed (1 to 5, 3 = normal)\n"
-    "  -d               show debug info\n"
-    "  -u               use pixel art scaling (scale2x)\n"
-    "  -r               record inputs (demo, can be used for saves)\n"
-    "  -p               play recorded inputs (demo)\n"
-    "  -P               like -p but rewind to end (\"load state\")\n"
-    "  -l               turns on -P and -r (save/load via demos)\n"
-    "  -S               start paused";
-
-void TGL_FE_GF_printHelp(void) {
-  puts(TGL_FE_GF_helpText);
+// Releases whatever of the window, renderer, texture and buffer exists.
+static void TGL_SDL_releaseVideo(void) {
+  if (SDL_texture) SDL_DestroyTexture(SDL_texture);
+  if (SDL_renderer) SDL_DestroyRenderer(SDL_renderer);
+  if (SDL_window) SDL_DestroyWindow(SDL_window);
+  SDL_texture = NULL;
+  SDL_renderer = NULL;
+  SDL_window = NULL;
+  free(SDL_upscaleScreen);
+  SDL_upscaleScreen = NULL;
+  SDL_pixelArtUpscale = 0;
 }
 
-void TGL_FE_GF_applyOptions(void) {
-  uint8_t *p = TGL_FE_GF_parameters;
-  if ((uint8_t)(p['s'] - '0') > 8) p['s'] = '4';
-  if ((uint8_t)(p['v'] - '0') > 8) p['v'] = '4';
-  if ((uint8_t)(p['b'] - '1') > 4) p['b'] = '3';
-  if (p['l']) {
-    p['P'] = 1;
-    p['r'] = 1;
-  }
-  if (p['P']) p['p'] = 1;
-  if (p['S'] && !p['p']) TGL_FE_GF_paused = 1;
+// Without a window, renderer, texture or upscale buffer there is nothing to
+// show: say what failed on one line, release what was made, report 0 so the
+// program ends with status 1.
+static uint8_t TGL_SDL_initFailed(const char *what) {
+  printf("SDL: could not %s: %s\n", what, SDL_GetError());
+  TGL_SDL_releaseVideo();
+  SDL_Quit();
+  return 0;
 }
 
-void TGL_FE_GF_openDemoFile(void) {
-  uint8_t *p = TGL_FE_GF_parameters;
-  if (p['p']) {
-    TGL_FE_GF_recordFile = fopen(TGL_FE_GF_DEMO_FILE, "r");
-    if (TGL_FE_GF_recordFile) {
-      readNextDemoRecord();
-    } else {
-      puts("couldn't open demo file for reading");
-      p['p'] = 0;
-      p['P'] = 0;
+uint8_t TGL_FE_GF_init(const uint8_t *CLIParameters) {
+  // Each subsystem on its own: one that fails (no sound device, no
+  // joystick support) leaves the others working.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) < 0) return TGL_SDL_initFailed("initialize events");
+
+  if (CLIParameters['u']) {
+    SDL_pixelArtUpscale = 1;
+    SDL_upscaleScreen = (uint8_t *)malloc(TGL_FE_GF_UPSCALE_SIZE);
+    if (!SDL_upscaleScreen) {
+      SDL_SetError("out of memory");
+      return TGL_SDL_initFailed("allocate the upscale buffer");
     }
   }
-  // During a replay recording starts later, appending, when the replay ends;
-  // a replay that has already ended here has opened the file for appending.
-  if (p['r'] && !p['p'] && !TGL_FE_GF_recordFile) {
-    TGL_FE_GF_recordFile = fopen(TGL_FE_GF_DEMO_FILE, "w");
-    if (!TGL_FE_GF_recordFile) {
-      puts("couldn't open demo file for writing");
-      p['r'] = 0;
-    }
+
+  uint16_t screenScale = (uint16_t)(CLIParameters['s'] - '0');
+  uint8_t fullscreen = 0;
+  if (screenScale == 0) {
+    screenScale = 1;
+    fullscreen = 1;
   }
+  // Without a reachable display SDL2 falls back to its offscreen driver: a
+  // window nobody can see or close. A headless driver is taken only when
+  // SDL_VIDEODRIVER asks for it.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return TGL_SDL_initFailed("initialize video");
+  const char *driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && driver &&
+      (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+    SDL_SetError("no display available");
+    return TGL_SDL_initFailed("initialize video");
+  }
+  SDL_window = SDL_CreateWindow("ramplet", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                TGL_SCREEN_WIDTH * screenScale, TGL_SCREEN_HEIGHT * screenScale,
+                                SDL_WINDOW_SHOWN);
+  if (!SDL_window) return TGL_SDL_initFailed("create window");
+  if (fullscreen && SDL_SetWindowFullscreen(SDL_window, SDL_WINDOW_FULLSCREEN_DESKTOP) < 0)
+    printf("SDL: could not switch to full screen: %s\n", SDL_GetError());
+
+  SDL_renderer = SDL_CreateRenderer(SDL_window, -1, 0);
+  if (!SDL_renderer) return TGL_SDL_initFailed("create renderer");
+
+  int side = SDL_pixelArtUpscale ? 2 * TGL_SCREEN_WIDTH : TGL_SCREEN_WIDTH;
+  SDL_texture =
+      SDL_CreateTexture(SDL_renderer, SDL_PIXELFORMAT_RGB332, SDL_TEXTUREACCESS_STATIC, side, side);
+  if (!SDL_texture) return TGL_SDL_initFailed("create texture");
+
+  SDL_keyboardState = SDL_GetKeyboardState(NULL);
+  // No joystick support leaves the keyboard; no message, as without a pad.
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_controller = SDL_GameControllerOpen(0);
+  SDL_PumpEvents();
+  SDL_GameControllerUpdate();
+
+  if (!TGL_SDL_initAudio()) puts("SDL: could not initialize audio");
+  return 1;
 }
 
-void TGL_FE_GF_closeDemoFile(void) {
-  if (TGL_FE_GF_recordFile) fclose(TGL_FE_GF_recordFile);
-  TGL_FE_GF_recordFile = NULL;
-}
-
-const char *TGL_FE_GF_extension(const char *string) {
-  (void)string;
-  return TGL_FE_emptyString;
-}
-
-const char *TGL_FE_extension(const char *string) {
-  return TGL_FE_GF_extension(string);
+void TGL_FE_GF_end(void) {
+  TGL_SDL_endAudio();
+  if (SDL_controller) SDL_GameControllerClose(SDL_controller);
+  SDL_controller = NULL;
+  SDL_keyboardState = NULL;
+  TGL_SDL_releaseVideo();
 }

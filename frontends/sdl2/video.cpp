@@ -1,100 +1,7 @@
-// Video output: SDL2 start-up and shut-down, the pixel hook, presenting the
-// screen (optionally through Scale2x) and PPM screenshots.
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-
+// Video output: presenting the screen (optionally through Scale2x) and the
+// loading bar of a long rewind.
+#include "tgl_generic.h"
 #include "tgl_sdl.h"
-
-uint8_t TGL_FE_GF_screen[TGL_FE_GF_SCREEN_SIZE];
-SDL_Window *SDL_window;
-SDL_Renderer *SDL_renderer;
-SDL_Texture *SDL_texture;
-uint8_t SDL_pixelArtUpscale;
-uint8_t *SDL_upscaleScreen;
-
-// Releases whatever of the window, renderer, texture and buffer exists.
-static void TGL_FE_GF_releaseVideo(void) {
-  if (SDL_texture) SDL_DestroyTexture(SDL_texture);
-  if (SDL_renderer) SDL_DestroyRenderer(SDL_renderer);
-  if (SDL_window) SDL_DestroyWindow(SDL_window);
-  SDL_texture = NULL;
-  SDL_renderer = NULL;
-  SDL_window = NULL;
-  free(SDL_upscaleScreen);
-  SDL_upscaleScreen = NULL;
-  SDL_pixelArtUpscale = 0;
-}
-
-// Without a window, renderer, texture or upscale buffer there is nothing to
-// show: say what failed on one line, release what was made, report 0 so the
-// program ends with status 1.
-static uint8_t TGL_FE_GF_initFailed(const char *what) {
-  printf("SDL: could not %s: %s\n", what, SDL_GetError());
-  TGL_FE_GF_releaseVideo();
-  SDL_Quit();
-  return 0;
-}
-
-uint8_t TGL_FE_GF_init(const uint8_t *CLIParameters) {
-  SDL_Init(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
-  TGL_SDL_setVolume((uint8_t)(CLIParameters['v'] - '0'));
-
-  if (CLIParameters['u']) {
-    SDL_pixelArtUpscale = 1;
-    SDL_upscaleScreen = (uint8_t *)malloc(TGL_FE_GF_UPSCALE_SIZE);
-    if (!SDL_upscaleScreen) {
-      SDL_SetError("out of memory");
-      return TGL_FE_GF_initFailed("allocate the upscale buffer");
-    }
-  }
-
-  uint16_t screenScale = (uint16_t)(CLIParameters['s'] - '0');
-  uint8_t fullscreen = 0;
-  if (screenScale == 0) {
-    screenScale = 1;
-    fullscreen = 1;
-  }
-  // Without a reachable display SDL2 falls back to its offscreen driver: a
-  // window nobody can see or close. A headless driver is taken only when
-  // SDL_VIDEODRIVER asks for it.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return TGL_FE_GF_initFailed("initialize video");
-  const char *driver = SDL_GetCurrentVideoDriver();
-  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && driver &&
-      (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
-    SDL_SetError("no display available");
-    return TGL_FE_GF_initFailed("initialize video");
-  }
-  SDL_window = SDL_CreateWindow("ramplet", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                TGL_SCREEN_WIDTH * screenScale, TGL_SCREEN_HEIGHT * screenScale,
-                                SDL_WINDOW_SHOWN);
-  if (!SDL_window) return TGL_FE_GF_initFailed("create window");
-  if (fullscreen) SDL_SetWindowFullscreen(SDL_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-
-  SDL_renderer = SDL_CreateRenderer(SDL_window, -1, 0);
-  if (!SDL_renderer) return TGL_FE_GF_initFailed("create renderer");
-
-  int side = SDL_pixelArtUpscale ? 2 * TGL_SCREEN_WIDTH : TGL_SCREEN_WIDTH;
-  SDL_texture =
-      SDL_CreateTexture(SDL_renderer, SDL_PIXELFORMAT_RGB332, SDL_TEXTUREACCESS_STATIC, side, side);
-  if (!SDL_texture) return TGL_FE_GF_initFailed("create texture");
-
-  SDL_keyboardState = SDL_GetKeyboardState(NULL);
-  SDL_controller = SDL_GameControllerOpen(0);
-  SDL_PumpEvents();
-  SDL_GameControllerUpdate();
-
-  if (!TGL_SDL_initAudio()) puts("SDL: could not initialize audio");
-  return 1;
-}
-
-void TGL_FE_GF_end(void) {
-  TGL_SDL_endAudio();
-  if (SDL_controller) SDL_GameControllerClose(SDL_controller);
-  SDL_controller = NULL;
-  SDL_keyboardState = NULL;
-  TGL_FE_GF_releaseVideo();
-}
 
 void TGL_FE_GF_present(const uint8_t *screen) {
   if (SDL_pixelArtUpscale) {
@@ -108,28 +15,23 @@ void TGL_FE_GF_present(const uint8_t *screen) {
   SDL_RenderPresent(SDL_renderer);
 }
 
-void TGL_FE_drawPixel(uint8_t x, uint8_t y, uint8_t color) {
-  TGL_FE_GF_screen[y * TGL_SCREEN_WIDTH + x] = color;
-}
-
-const uint8_t *TGL_FE_GF_getScreenPointer(void) {
-  return TGL_FE_GF_screen;
-}
-
-void TGL_FE_GF_screenshotBytes(const uint8_t *screen, uint8_t *out) {
-  static const char header[] = "P6 64 64 255\n";
-  for (uint8_t i = 0; i < 13; i++) out[i] = (uint8_t)header[i];
-  uint8_t *rgb = out + 13;
-  for (uint16_t i = 0; i < TGL_FE_GF_SCREEN_SIZE; i++, rgb += 3)
-    TGL_colorToRGB(screen[i], &rgb[0], &rgb[1], &rgb[2]);
-}
-
-void TGL_FE_GF_saveScreenshot(const char *file) {
-  FILE *out = fopen(file, "wb");
-  if (!out) return;
-  uint8_t bytes[TGL_FE_GF_SCREENSHOT_SIZE];
-  TGL_FE_GF_screenshotBytes(TGL_FE_GF_screen, bytes);
-  fwrite(bytes, sizeof bytes, 1, out);
-  fclose(out);
-  puts("screenshot taken");
+void TGL_SDL_presentProgress(uint16_t progress) {
+  if (!SDL_renderer || !SDL_texture) return;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(SDL_renderer, &width, &height) != 0) return;
+  // The texture still holds the last presented picture: a rewind presents
+  // nothing and draws into the game's screen only.
+  SDL_SetRenderDrawColor(SDL_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(SDL_renderer);
+  SDL_RenderCopy(SDL_renderer, SDL_texture, NULL, NULL);
+  int barHeight = height / 16 > 2 ? height / 16 : 2;
+  SDL_Rect frame = {0, height - barHeight, width, barHeight};
+  SDL_SetRenderDrawColor(SDL_renderer, 36, 36, 36, 255);
+  SDL_RenderFillRect(SDL_renderer, &frame);
+  SDL_Rect done = {0, height - barHeight,
+                   (int)((long)width * (progress > 1000 ? 1000 : progress) / 1000), barHeight};
+  SDL_SetRenderDrawColor(SDL_renderer, 255, 255, 255, 255);
+  SDL_RenderFillRect(SDL_renderer, &done);
+  SDL_SetRenderDrawColor(SDL_renderer, 0, 0, 0, 255);
+  SDL_RenderPresent(SDL_renderer);
 }
