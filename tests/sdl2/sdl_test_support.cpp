@@ -7,34 +7,17 @@
 #include <filesystem>
 
 #include "test_client.h"
-#include "tgl_internal.h"
 
 uint8_t TEST_SDL_keys[SDL_NUM_SCANCODES];
 uint8_t TEST_SDL_pad[SDL_CONTROLLER_BUTTON_MAX];
 
 void TEST_SDL_reset(void) {
-  _TGL_frame = 0;
-  memset(_TGL_buttonStates, 0, sizeof _TGL_buttonStates);
-  _TGL_currentRandom = 0;
-  memset(_TGL_saveMemory, 0, sizeof _TGL_saveMemory);
-  _TGL_saveMemoryLoaded = 0;
+  TGL_FE_reset();
   TEST_clientReset();
 
-  TGL_FE_GF_closeDemoFile();
-  memset(TGL_FE_GF_parameters, 0, sizeof TGL_FE_GF_parameters);
-  TGL_FE_GF_running = 1;
-  TGL_FE_GF_paused = 0;
+  TGL_FE_GF_resetPosix();
+  TGL_FE_GF_reset();
   TGL_FE_GF_applyOptions();
-  TGL_FE_GF_nextFrameTime = 0;
-  TGL_FE_GF_keyStates = 0;
-  TGL_FE_GF_frameTimes = 0;
-  TGL_FE_GF_demoNextFrame = 0;
-  TGL_FE_GF_demoNextButtons = 0;
-  TGL_FE_GF_buttonStates = 0;
-  TGL_FE_GF_demoSkippedLines = 0;
-  memset(_TGL_FE_saveMemory, 0, sizeof _TGL_FE_saveMemory);
-  _TGL_FE_saveMemoryLoaded = 0;
-  memset(TGL_FE_GF_screen, 0, sizeof TGL_FE_GF_screen);
 
   memset(TEST_SDL_keys, 0, sizeof TEST_SDL_keys);
   memset(TEST_SDL_pad, 0, sizeof TEST_SDL_pad);
@@ -43,7 +26,6 @@ void TEST_SDL_reset(void) {
   TGL_FE_GF_controllerOverride = TEST_SDL_pad;
   SDL_currentSound = -1;
   SDL_soundPosition = 0;
-  SDL_volume = 4;
 }
 
 std::string TEST_SDL_readFile(const char *name) {
@@ -79,7 +61,7 @@ void TEST_SDL_FileTest::SetUp() {
 }
 
 void TEST_SDL_FileTest::TearDown() {
-  TGL_FE_GF_closeDemoFile();
+  TGL_FE_GF_resetPosix();
   if (!previousDir.empty()) {
     EXPECT_EQ(chdir(previousDir.c_str()), 0);
   }

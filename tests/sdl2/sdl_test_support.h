@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tgl_generic.h"
+#include "tgl_gf_posix.h"
 #include "tgl_sdl.h"
 
 // Faked input: SDL_keyboardState and the controller override point here

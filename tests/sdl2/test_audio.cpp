@@ -25,8 +25,6 @@ TEST(AudioCallback, EachVolumeLevelScalesLinearlyToFullRange) {
     for (uint8_t level = 0; level <= 8; level++) {
       TEST_SDL_reset();
       TGL_FE_GF_parameters['v'] = (uint8_t)('0' + level);
-      ASSERT_EQ(TGL_FE_GF_loop(TGL_FE_GF_parameters), 1);
-      ASSERT_EQ(SDL_volume, level);
       TGL_playSound(sound);
       std::vector<int16_t> out = fill(1024);
       uint32_t nonZero = 0;
@@ -43,7 +41,7 @@ TEST(AudioCallback, EachVolumeLevelScalesLinearlyToFullRange) {
 
 TEST(AudioCallback, SoundLasts1024SamplesThenZerosInTheSameBuffer) {
   TEST_SDL_reset();
-  SDL_volume = 8;
+  TGL_FE_GF_parameters['v'] = '8';
   TGL_playSound(TGL_SOUND_RAMP);
   std::vector<int16_t> out = fill(1100);
   for (uint16_t i = 0; i < 1024; i++)
@@ -97,7 +95,7 @@ TEST(AudioCallback, OddAndTinyBufferSizes) {
   } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {5, 2}, {513, 256}};
   for (const auto &c : cases) {
     TEST_SDL_reset();
-    SDL_volume = 8;
+    TGL_FE_GF_parameters['v'] = '8';
     TGL_playSound(TGL_SOUND_NOISE);
     std::vector<uint8_t> buffer(c.bytes + 2, 0xee);
     TGL_SDL_audioFillCallback(NULL, buffer.data(), c.bytes);

@@ -46,22 +46,24 @@ void runRecorded(uint32_t count, Held held) {
   }
 }
 
-TEST_F(Recording, AHeldInFrames10To14) {
+TEST_F(Recording, AHeldInFrames10To14ThenTheEndOfTheRun) {
   TGL_FE_GF_parameters['r'] = 1;
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   runRecorded(20, [](uint32_t f) { return f >= 10 && f <= 14; });
-  TGL_FE_GF_closeDemoFile();
+  TGL_FE_GF_demoEnd();
   std::string file = TEST_SDL_readFile("ramplet.rec");
-  EXPECT_EQ(file, "0000000a 10\n0000000f 00\n");
-  EXPECT_EQ(file.size(), 24u);
+  // The last record marks frame 19, the last one run: a replay runs exactly
+  // the frames that ran.
+  EXPECT_EQ(file, "0000000a 10\n0000000f 00\n00000013 00\n");
+  EXPECT_EQ(file.size(), 36u);
 }
 
-TEST_F(Recording, NoPressesLeaveAnEmptyFile) {
+TEST_F(Recording, NoPressesLeaveOnlyTheEndRecord) {
   TGL_FE_GF_parameters['r'] = 1;
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   runRecorded(30, [](uint32_t) { return false; });
-  TGL_FE_GF_closeDemoFile();
-  EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "");
+  TGL_FE_GF_demoEnd();
+  EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "0000001d 00\n");
 }
 
 TEST_F(Recording, ButtonBytesAndFrameNumbers) {
@@ -76,17 +78,21 @@ TEST_F(Recording, ButtonBytesAndFrameNumbers) {
   };
   for (const auto &c : cases) {
     TEST_SDL_reset();
-    ASSERT_NE(TGL_FE_GF_recordFile = fopen("ramplet.rec", "w"), nullptr);
+    TGL_FE_GF_parameters['r'] = 1;
+    TGL_FE_GF_demoStart();
+    ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
+    uint8_t held = 0;
+    for (uint8_t b : c.held) held = (uint8_t)(held | (1 << b));
+    // Frame 0x12345678 has just run with these buttons.
     _TGL_frame = 0x12345679;
-    for (uint8_t b : c.held) _TGL_buttonStates[b] = 200;
-    TGL_FE_GF_recordStep();
+    TGL_FE_GF_demoAfterFrame(held);
     // Each record is on disk as soon as it is written.
     EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), c.line);
     // The same buttons again write nothing.
     _TGL_frame++;
-    TGL_FE_GF_recordStep();
+    TGL_FE_GF_demoAfterFrame(held);
     EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), c.line);
-    TGL_FE_GF_closeDemoFile();
+    TGL_FE_GF_resetPosix();
   }
 }
 
@@ -99,7 +105,7 @@ std::string openReplay(const std::string &content, const char *options = "") {
   TGL_FE_GF_parameters['p'] = 1;
   for (const char *o = options; *o; o++) TGL_FE_GF_parameters[(uint8_t)*o] = 1;
   testing::internal::CaptureStdout();
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   return testing::internal::GetCapturedStdout();
 }
 
@@ -114,7 +120,7 @@ std::vector<Record> readAll(std::string *out) {
   testing::internal::CaptureStdout();
   while (TGL_FE_GF_demoNextFrame != TGL_FE_GF_DEMO_END && records.size() < 100) {
     records.push_back({TGL_FE_GF_demoNextFrame, TGL_FE_GF_demoNextButtons});
-    readNextDemoRecord();
+    TGL_FE_GF_readNextDemoRecord();
   }
   *out = testing::internal::GetCapturedStdout();
   return records;
@@ -163,11 +169,9 @@ TEST_F(Replay, EndWithRecordSwitchesToAppending) {
   // Recording compares against the byte just applied: B still held writes
   // nothing, a release appends.
   _TGL_frame = 4;
-  _TGL_buttonStates[TGL_BUTTON_B] = 2;
-  TGL_FE_GF_recordStep();
-  _TGL_buttonStates[TGL_BUTTON_B] = 0;
+  TGL_FE_GF_demoAfterFrame(1 << TGL_BUTTON_B);
   _TGL_frame = 5;
-  TGL_FE_GF_recordStep();
+  TGL_FE_GF_demoAfterFrame(0);
   EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "00000002 20\n00000004 00\n");
 }
 

@@ -97,9 +97,9 @@ TEST(ButtonMapping, ReplayBitsAddToKeys) {
   TEST_SDL_reset();
   for (uint8_t b = 0; b < TGL_BUTTON_COUNT; b++) {
     TGL_FE_GF_buttonStates = (uint8_t)(1 << TGL_FE_GF_demoBits[b]);
-    TGL_FE_GF_parameters['p'] = 0;
+    TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
     EXPECT_EQ(TGL_FE_buttonPressed(b), 0) << "not replaying, button " << int(b);
-    TGL_FE_GF_parameters['p'] = 1;
+    TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_HELD;
     for (uint8_t other = 0; other < TGL_BUTTON_COUNT; other++)
       EXPECT_EQ(TGL_FE_buttonPressed(other) != 0, other == b) << int(b) << " " << int(other);
   }
@@ -215,7 +215,7 @@ TEST(Screenshot, NameFromLow16BitsOfFrame) {
                {0xdeadbeef, "ramplet_beef.ppm"}};
   for (const auto &c : cases) {
     char name[64];
-    TGL_FE_GF_screenshotName(c.frame, name);
+    TGL_FE_GF_screenshotName(c.frame, 1, name);
     EXPECT_STREQ(name, c.name) << c.frame;
   }
 }

@@ -158,7 +158,7 @@ TEST_F(Rewind, RunsTheWholeDemoInOnePass) {
   TGL_FE_GF_parameters['P'] = 1;
   TGL_FE_GF_applyOptions();
   testing::internal::CaptureStdout();
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   uint32_t frames = TGL_FE_GF_runDueFrames(0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
   // Frames 0..50 back to back without moving the due time, then frame 51.
@@ -177,7 +177,7 @@ TEST_F(Rewind, PausePressedBeforeTheRewindLetsItFinishAndHolds) {
   TEST_SDL_writeFile("ramplet.rec", rewindDemo);
   TGL_FE_GF_parameters['P'] = 1;
   TGL_FE_GF_applyOptions();
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   TGL_FE_GF_paused = 1;
   testing::internal::CaptureStdout();
   EXPECT_EQ(TGL_FE_GF_runDueFrames(0), 52u);
@@ -196,7 +196,7 @@ TEST_F(Rewind, StartPausedPausesWhenTheReplayEnds) {
   TGL_FE_GF_parameters['S'] = 1;
   TGL_FE_GF_applyOptions();
   EXPECT_EQ(TGL_FE_GF_paused, 0);
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   testing::internal::CaptureStdout();
   TGL_FE_GF_runDueFrames(0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
@@ -213,7 +213,7 @@ TEST_F(Rewind, LoadContinuesTheRecordingWhereItStopped) {
   TEST_SDL_writeFile("ramplet.rec", rewindDemo);
   TGL_FE_GF_parameters['l'] = 1;
   TGL_FE_GF_applyOptions();
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   testing::internal::CaptureStdout();
   TGL_FE_GF_runDueFrames(0);  // frames 0..51
   testing::internal::GetCapturedStdout();
@@ -222,15 +222,15 @@ TEST_F(Rewind, LoadContinuesTheRecordingWhereItStopped) {
   for (int i = 0; i < 3; i++) TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime);
   TEST_SDL_keys[SDL_SCANCODE_K] = 0;
   for (int i = 0; i < 3; i++) TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime);
-  TGL_FE_GF_closeDemoFile();
+  // The end of the run marks frame 57, the last one run, with no button.
+  TGL_FE_GF_demoEnd();
   EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"),
-            std::string(rewindDemo) + "00000034 20\n00000037 00\n");
+            std::string(rewindDemo) + "00000034 20\n00000037 00\n00000039 00\n");
 }
 
 TEST(MainLoopPass, QuitEventEndsThePassBeforeAnyFrame) {
   TEST_SDL_reset();
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-  TGL_FE_GF_parameters['v'] = '6';
   SDL_Event quit;
   SDL_memset(&quit, 0, sizeof quit);
   quit.type = SDL_QUIT;
@@ -238,7 +238,6 @@ TEST(MainLoopPass, QuitEventEndsThePassBeforeAnyFrame) {
   _TGL_FE_GF_mainLoopIteration();
   EXPECT_EQ(TGL_FE_GF_running, 0);
   EXPECT_EQ(TEST_clientLoopCalls, 0u);
-  EXPECT_EQ(SDL_volume, 6);
   SDL_Quit();
 }
 

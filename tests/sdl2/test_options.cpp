@@ -130,13 +130,13 @@ TEST_F(DemoOpen, LoadWithoutFileRecordsIntoNewEmptyFile) {
   TGL_FE_GF_parameters['l'] = 1;
   TGL_FE_GF_applyOptions();
   testing::internal::CaptureStdout();
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open demo file for reading\n");
   EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
   EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
   EXPECT_NE(TGL_FE_GF_parameters['r'], 0);
   ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
-  TGL_FE_GF_closeDemoFile();
+  TGL_FE_GF_demoEnd();
   EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "");
 }
 
@@ -169,19 +169,19 @@ TEST_F(DemoOpen, LoadWithReplayEndingAtStartAppendsThroughOneHandle) {
     TGL_FE_GF_applyOptions();
     size_t before = openDescriptors();
     testing::internal::CaptureStdout();
-    TGL_FE_GF_openDemoFile();
+    TGL_FE_GF_demoStart();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
     EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
     EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
     EXPECT_NE(TGL_FE_GF_parameters['r'], 0);
     EXPECT_EQ(TGL_FE_GF_demoNextFrame, TGL_FE_GF_DEMO_END);
     ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
-    EXPECT_EQ(openDescriptors(), before + 1);
+    // The demo file and the lock on the directory.
+    EXPECT_EQ(openDescriptors(), before + 2);
     // A is held in frame 0; the record lands after what the file held.
     _TGL_frame = 1;
-    _TGL_buttonStates[TGL_BUTTON_A] = 1;
-    TGL_FE_GF_recordStep();
-    TGL_FE_GF_closeDemoFile();
+    TGL_FE_GF_demoAfterFrame(1 << TGL_BUTTON_A);
+    TGL_FE_GF_resetPosix();
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), std::string(c.content) + "00000000 10\n");
   }
@@ -191,7 +191,7 @@ TEST_F(DemoOpen, PlayWithoutFileGoesOnLiveAndCreatesNothing) {
   TGL_FE_GF_parameters['P'] = 1;
   TGL_FE_GF_applyOptions();
   testing::internal::CaptureStdout();
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open demo file for reading\n");
   EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
   EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
@@ -202,16 +202,16 @@ TEST_F(DemoOpen, PlayWithoutFileGoesOnLiveAndCreatesNothing) {
 TEST_F(DemoOpen, RecordEmptiesTheFileAndFailsCleanly) {
   TEST_SDL_writeFile("ramplet.rec", "00000001 10\n");
   TGL_FE_GF_parameters['r'] = 1;
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
-  TGL_FE_GF_closeDemoFile();
+  TGL_FE_GF_demoEnd();
   EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "");
 
   // A directory in the file's place cannot be opened for writing.
   remove("ramplet.rec");
   ASSERT_TRUE(std::filesystem::create_directory("ramplet.rec"));
   testing::internal::CaptureStdout();
-  TGL_FE_GF_openDemoFile();
+  TGL_FE_GF_demoStart();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open demo file for writing\n");
   EXPECT_EQ(TGL_FE_GF_parameters['r'], 0);
   EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);

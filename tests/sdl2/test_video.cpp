@@ -60,7 +60,7 @@ TEST_F(ScreenshotFile, WritesTheCurrentScreen) {
   TGL_FE_GF_screen[100] = 0x92;
   TEST_SDL_writeFile("shot.ppm", std::string(20000, 'z'));  // replaced whole
   testing::internal::CaptureStdout();
-  TGL_FE_GF_saveScreenshot("shot.ppm");
+  EXPECT_EQ(TGL_FE_GF_saveScreenshot("shot.ppm", 1), TGL_FE_GF_FILE_OK);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot taken\n");
   std::string file = TEST_SDL_readFile("shot.ppm");
   ASSERT_EQ(file.size(), 12301u);
@@ -70,10 +70,11 @@ TEST_F(ScreenshotFile, WritesTheCurrentScreen) {
   EXPECT_EQ((uint8_t)file[13 + 300], 144);
 }
 
-TEST_F(ScreenshotFile, UncreatableFileIsSkippedSilently) {
+TEST_F(ScreenshotFile, UncreatableFileSaysSoInOneLine) {
   testing::internal::CaptureStdout();
-  TGL_FE_GF_saveScreenshot("no-such-dir/shot.ppm");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(TGL_FE_GF_saveScreenshot("no-such-dir/shot.ppm", 0), TGL_FE_GF_FILE_FAILED);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "couldn't write screenshot no-such-dir/shot.ppm\n");
   EXPECT_FALSE(TEST_SDL_exists("no-such-dir"));
 }
 
