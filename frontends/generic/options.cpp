@@ -66,10 +66,6 @@ const char *TGL_FE_GF_extension(const char *string) {
   return TGL_FE_emptyString;
 }
 
-const char *TGL_FE_extension(const char *string) {
-  return TGL_FE_GF_extension(string);
-}
-
 uint8_t TGL_FE_GF_volumeLevel(void) {
   uint8_t level = (uint8_t)(TGL_FE_GF_parameters['v'] - '0');
   return level > 8 ? 8 : level;

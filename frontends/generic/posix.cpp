@@ -11,6 +11,9 @@
 #include "tgl_gf_save.h"
 
 FILE *TGL_FE_GF_recordFile;
+const char *TGL_FE_GF_demoFileName = TGL_FE_GF_DEMO_FILE;
+const char *TGL_FE_GF_saveFileName = TGL_FE_GF_SAVE_FILE;
+const char *TGL_FE_GF_saveTempFileName = TGL_FE_GF_SAVE_TEMP_FILE;
 
 // Length of the demo file up to its last whole record: a failed write is
 // cut back to it.
@@ -28,6 +31,11 @@ void TGL_FE_GF_printLine(const char *line) {
   puts(line);
 }
 
+static void TGL_FE_GF_saveFileUnreadable(void) {
+  printf("couldn't read save file %s: it is left as it is and nothing is saved\n",
+         TGL_FE_GF_saveFileName);
+}
+
 // 1 when this copy may write the save and demo files. A file system
 // without flock does not stop the program.
 static uint8_t TGL_FE_GF_takeLock(void) {
@@ -37,7 +45,8 @@ static uint8_t TGL_FE_GF_takeLock(void) {
     if (TGL_FE_GF_lockFd >= 0 && flock(TGL_FE_GF_lockFd, LOCK_EX | LOCK_NB) != 0 &&
         errno == EWOULDBLOCK) {
       TGL_FE_GF_lockState = TGL_FE_GF_LOCK_REFUSED;
-      puts("another ramplet runs in this directory: not writing ramplet.sav or ramplet.rec");
+      printf("another ramplet runs in this directory: not writing %s or %s\n",
+             TGL_FE_GF_saveFileName, TGL_FE_GF_demoFileName);
     }
   }
   return TGL_FE_GF_lockState == TGL_FE_GF_LOCK_HELD;
@@ -46,14 +55,14 @@ static uint8_t TGL_FE_GF_takeLock(void) {
 uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode) {
   TGL_FE_GF_demoFileClose();
   if (mode == TGL_FE_GF_FILE_READ) {
-    TGL_FE_GF_recordFile = fopen(TGL_FE_GF_DEMO_FILE, "r");
+    TGL_FE_GF_recordFile = fopen(TGL_FE_GF_demoFileName, "r");
     if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
     struct stat st;
     TGL_FE_GF_demoReadSize = fstat(fileno(TGL_FE_GF_recordFile), &st) == 0 ? (long)st.st_size : 0;
     return TGL_FE_GF_FILE_OK;
   }
   if (!TGL_FE_GF_takeLock()) return TGL_FE_GF_FILE_LOCKED;
-  TGL_FE_GF_recordFile = fopen(TGL_FE_GF_DEMO_FILE, mode == TGL_FE_GF_FILE_APPEND ? "a" : "w");
+  TGL_FE_GF_recordFile = fopen(TGL_FE_GF_demoFileName, mode == TGL_FE_GF_FILE_APPEND ? "a" : "w");
   if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
   TGL_FE_GF_demoGoodLength = 0;
   if (fseek(TGL_FE_GF_recordFile, 0, SEEK_END) == 0) {
@@ -83,7 +92,7 @@ uint8_t TGL_FE_GF_demoFileWrite(const char *bytes, uint8_t length) {
   fclose(file);
   TGL_FE_GF_recordFile = NULL;
   if (ftruncate(fd, TGL_FE_GF_demoGoodLength) != 0) {
-    int again = open(TGL_FE_GF_DEMO_FILE, O_WRONLY | O_CLOEXEC);
+    int again = open(TGL_FE_GF_demoFileName, O_WRONLY | O_CLOEXEC);
     if (again >= 0) {
       if (ftruncate(again, TGL_FE_GF_demoGoodLength) != 0) {
         // Nothing more can be done; the reader skips a partial last line.
@@ -109,16 +118,16 @@ uint16_t TGL_FE_GF_demoFileProgress(void) {
 
 uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
   uint8_t mayWrite = TGL_FE_GF_takeLock();
-  int fd = open(TGL_FE_GF_SAVE_FILE, O_RDONLY | O_CLOEXEC);
+  int fd = open(TGL_FE_GF_saveFileName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return mayWrite ? TGL_FE_GF_SAVE_MISSING : TGL_FE_GF_SAVE_KEEP;
-    puts("couldn't read save file ramplet.sav: it is left as it is and nothing is saved");
+    TGL_FE_GF_saveFileUnreadable();
     return TGL_FE_GF_SAVE_KEEP;
   }
   uint8_t result = mayWrite ? TGL_FE_GF_SAVE_READ : TGL_FE_GF_SAVE_KEEP;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    puts("couldn't read save file ramplet.sav: it is left as it is and nothing is saved");
+    TGL_FE_GF_saveFileUnreadable();
     close(fd);
     return TGL_FE_GF_SAVE_KEEP;
   }
@@ -128,7 +137,7 @@ uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
     ssize_t n = read(fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      puts("couldn't read save file ramplet.sav: it is left as it is and nothing is saved");
+      TGL_FE_GF_saveFileUnreadable();
       result = TGL_FE_GF_SAVE_KEEP;
       break;
     }
@@ -139,7 +148,8 @@ uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
   // A file without write permission is one the player keeps as it is (also
   // for root, who could write it anyway).
   if (result == TGL_FE_GF_SAVE_READ && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    puts("save file ramplet.sav is read-only: it is left as it is and nothing is saved");
+    printf("save file %s is read-only: it is left as it is and nothing is saved\n",
+           TGL_FE_GF_saveFileName);
     result = TGL_FE_GF_SAVE_KEEP;
   }
   return result;
@@ -202,9 +212,10 @@ static uint8_t TGL_FE_GF_replaceFile(const char *name, const char *temporary, co
 uint8_t TGL_FE_GF_saveFileWrite(const uint8_t *bytes, uint8_t size) {
   if (!TGL_FE_GF_takeLock()) return TGL_FE_GF_FILE_LOCKED;
   struct stat st;
-  mode_t mode =
-      stat(TGL_FE_GF_SAVE_FILE, &st) == 0 ? (mode_t)(st.st_mode & 07777) : TGL_FE_GF_newFileMode();
-  return TGL_FE_GF_replaceFile(TGL_FE_GF_SAVE_FILE, TGL_FE_GF_SAVE_TEMP_FILE, bytes, size, mode);
+  mode_t mode = stat(TGL_FE_GF_saveFileName, &st) == 0 ? (mode_t)(st.st_mode & 07777)
+                                                       : TGL_FE_GF_newFileMode();
+  return TGL_FE_GF_replaceFile(TGL_FE_GF_saveFileName, TGL_FE_GF_saveTempFileName, bytes, size,
+                               mode);
 }
 
 uint8_t TGL_FE_GF_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,

@@ -32,6 +32,12 @@ void TGL_FE_GF_screenToXRGB(const uint8_t *screen, uint32_t *out) {
   for (uint16_t i = 0; i < TGL_FE_GF_SCREEN_SIZE; i++) out[i] = TGL_FE_GF_colorToXRGB(screen[i]);
 }
 
+uint32_t TGL_FE_GF_screenHash(const uint8_t *screen) {
+  uint32_t hash = 2166136261u;
+  for (uint16_t i = 0; i < TGL_FE_GF_SCREEN_SIZE; i++) hash = (hash ^ screen[i]) * 16777619u;
+  return hash;
+}
+
 void TGL_FE_GF_screenshotBytes(const uint8_t *screen, uint8_t *out) {
   memcpy(out, "P6 64 64 255\n", TGL_FE_GF_SCREENSHOT_HEADER_SIZE);
   uint8_t *rgb = out + TGL_FE_GF_SCREENSHOT_HEADER_SIZE;

@@ -23,6 +23,11 @@ extern "C" {
 
 // The open demo file, or NULL.
 extern FILE *TGL_FE_GF_recordFile;
+// The files these calls use: "ramplet.rec", "ramplet.sav" and
+// "ramplet.sav.tmp" in the working directory unless a tool names others.
+extern const char *TGL_FE_GF_demoFileName;
+extern const char *TGL_FE_GF_saveFileName;
+extern const char *TGL_FE_GF_saveTempFileName;
 
 // How far the demo file opened for reading has been read, 0..1000.
 uint16_t TGL_FE_GF_demoFileProgress(void);

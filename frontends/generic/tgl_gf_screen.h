@@ -29,6 +29,9 @@ const uint8_t *TGL_FE_GF_getScreenPointer(void);
 uint32_t TGL_FE_GF_colorToXRGB(uint8_t colorIndex);
 // Expands a 64 x 64 screen to 4096 0x00RRGGBB pixels.
 void TGL_FE_GF_screenToXRGB(const uint8_t *screen, uint32_t *out);
+// A 32-bit hash of a 64 x 64 screen (FNV-1a over its 4096 bytes in row
+// order), for comparing runs frame by frame across front-ends and builds.
+uint32_t TGL_FE_GF_screenHash(const uint8_t *screen);
 // Writes the screen's binary PPM (header "P6 64 64 255\n", then RGB per
 // pixel) into out, TGL_FE_GF_SCREENSHOT_SIZE bytes.
 void TGL_FE_GF_screenshotBytes(const uint8_t *screen, uint8_t *out);
