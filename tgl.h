@@ -133,10 +133,22 @@ void TGL_FE_scale2xPixel(uint8_t middle, uint8_t top, uint8_t right, uint8_t bot
 // hash = (hash + ch) ^ (hash << 4), kept to 16 bits.
 uint16_t TGL_FE_hashStr(const char *str);
 
+// Pixel output on (nonzero, the program-start setting) or off. While it is
+// off, the drawing calls (pixels, rectangles and the screen clear, lines,
+// circles, text, images) call TGL_FE_drawPixel not once and return at
+// once; everything else is exactly as with output on: TGL_drawText returns
+// the same x, and the library's drawing takes no random numbers in either
+// case, so the client's own draws, its sounds and its saves happen as
+// before. For frames whose picture nobody sees, such as those of a rewind:
+// the screen keeps what it last showed, so a front-end turns output on
+// again for the frame whose picture it presents (a client that paints the
+// whole screen every frame then leaves it exactly as it would have been).
+void TGL_FE_setPixelOutput(uint8_t on);
+
 // Puts every piece of library state back to its program-start value: the
 // frame counter, the button hold counters, the random state, the save cache
 // (emptied and marked not loaded, so the next access loads from the
-// front-end again) and the image decoder. For front-ends, tests and tools
+// front-end again), the image decoder and pixel output (on). For front-ends, tests and tools
 // that start the console again in one process; the front-end's own state
 // and the client's are theirs to reset.
 void TGL_FE_reset(void);

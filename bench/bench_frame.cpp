@@ -176,6 +176,10 @@ int main(int argc, char **argv) {
     else
       printf("  %-28s %10.1f ns\n", result.name.c_str(), result.ns);
   }
+  for (const BENCH_Result &result : reporter.results)
+    if (result.name == "frame/heavy_round_map4" && reference > 0)
+      printf("goal: heavy round at most 3 x the hook pass: %.2f x, %s\n", result.ns / reference,
+             result.ns <= 3 * reference ? "met" : "not met");
   benchmark::Shutdown();
   return 0;
 }

@@ -41,7 +41,8 @@ void BENCH_restoreGame(const BENCH_GameState *state) {
 }
 
 void BENCH_startGame(void) {
-  TGL_FE_MEM_reset();
+  TGL_FE_MEM_resetConsole();
+  RPL_resetState();
   TGL_FE_init();
 }
 

@@ -22,8 +22,8 @@ struct BENCH_GameState {
 void BENCH_saveGame(BENCH_GameState *state);
 void BENCH_restoreGame(const BENCH_GameState *state);
 
-// The library and the in-memory front-end back to a fresh start, then the
-// game's TGL_init: the main menu.
+// The library, the in-memory front-end and the game back to program start,
+// then the game's TGL_init: the main menu.
 void BENCH_startGame(void);
 
 // A heavy round on map 4: 20 towers of every type with upgrades (two each

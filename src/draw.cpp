@@ -11,6 +11,12 @@
 // wrapped copies on the far side.
 #include "tgl_internal.h"
 
+uint8_t _TGL_pixelOutputOff;
+
+void TGL_FE_setPixelOutput(uint8_t on) {
+  _TGL_pixelOutputOff = on ? 0 : 1;
+}
+
 uint8_t TGL_colorFromRGB(uint8_t red, uint8_t green, uint8_t blue) {
   return (uint8_t)((red & 0xE0) | ((green >> 5) << 2) | (blue >> 6));
 }
@@ -26,6 +32,7 @@ void TGL_colorToRGB(uint8_t colorIndex, uint8_t *red, uint8_t *green, uint8_t *b
 }
 
 void TGL_drawPixel(int8_t x, int8_t y, uint8_t color) {
+  if (_TGL_pixelOutputOff) return;
   if ((((uint8_t)x | (uint8_t)y) & 0xC0) == 0) TGL_FE_drawPixel((uint8_t)x, (uint8_t)y, color);
 }
 
@@ -54,7 +61,7 @@ static void _TGL_fillArea(int x, int y, int width, int height, uint8_t color) {
 }
 
 void TGL_drawRect(int8_t x, int8_t y, int8_t width, int8_t height, uint8_t color, uint8_t filled) {
-  if (width == 0 || height == 0) return;
+  if (_TGL_pixelOutputOff || width == 0 || height == 0) return;
   int8_t nx = x, ny = y, nw = width, nh = height;
   _TGL_preprocessPosSize(&nx, &ny, &nw, &nh);
   int left = nx, top = ny, w = nw, h = nh;
@@ -81,6 +88,7 @@ void TGL_drawRect(int8_t x, int8_t y, int8_t width, int8_t height, uint8_t color
 // major + minor and major + 1, which overflow 8 bits for extents of 128 or
 // more; ints keep such lines exact.
 void TGL_drawLine(int8_t x1, int8_t y1, int8_t x2, int8_t y2, uint8_t color) {
+  if (_TGL_pixelOutputOff) return;
   int x = x1, y = y1, endX = x2, endY = y2;
   if (x > endX) {
     x = x2;
@@ -128,6 +136,7 @@ static void _TGL_drawSpan(int left, int right, int y, uint8_t color) {
 // 128 or more do not fit the 8-bit counters, and centres near the edge of
 // the 8-bit range put points beyond it; both then clip exactly.
 void TGL_drawCircle(int8_t x, int8_t y, uint8_t radius, uint8_t color, uint8_t filled) {
+  if (_TGL_pixelOutputOff) return;
   int cx = x, cy = y;
   int drawX = 0, drawY = radius;
   int d = 3 - 2 * radius;

@@ -130,6 +130,7 @@ void _TGL_drawImageGeneral(int8_t x, int8_t y, uint8_t transform) {
 
 void TGL_drawImage(const uint8_t *image, int8_t x, int8_t y, uint8_t transform,
                    uint8_t transparentColor) {
+  if (_TGL_pixelOutputOff) return;
   if ((transform & ~TGL_TRANSFORM_FLIP) == 0) {
     _TGL_drawImageFast(image, x, y, transform & TGL_TRANSFORM_FLIP, transparentColor, 0, NULL, 0,
                        0);
@@ -143,6 +144,7 @@ void TGL_drawImage(const uint8_t *image, int8_t x, int8_t y, uint8_t transform,
 
 void TGL_drawImageCompressed(const uint8_t *image, int8_t x, int8_t y, uint8_t transform,
                              uint8_t transparentColor) {
+  if (_TGL_pixelOutputOff) return;
   _TGL_drawnImage.image = image;
   _TGL_drawnImage.palette = image + 2;
   _TGL_drawnImage.rleCount = 0;
@@ -154,6 +156,7 @@ void TGL_drawImageCompressed(const uint8_t *image, int8_t x, int8_t y, uint8_t t
 
 void TGL_drawImage1Bit(const uint8_t *image, int8_t x, int8_t y, const uint8_t *mask,
                        uint8_t color1, uint8_t color2, uint8_t transform) {
+  if (_TGL_pixelOutputOff) return;
   if ((transform & ~TGL_TRANSFORM_FLIP) == 0) {
     _TGL_drawImageFast(image, x, y, transform & TGL_TRANSFORM_FLIP, 0, 1, mask, color1, color2);
     return;

@@ -25,4 +25,6 @@ void TGL_FE_reset(void) {
   // Not part of a state (it holds nothing between frames), but zero at
   // program start like everything else.
   memset(&_TGL_drawnImage, 0, sizeof _TGL_drawnImage);
+  // A front-end setting, also zero (output on) at program start.
+  _TGL_pixelOutputOff = 0;
 }

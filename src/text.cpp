@@ -53,8 +53,9 @@ int8_t TGL_drawText(const char *text, int8_t x, int8_t y, uint8_t color, uint8_t
     }
     uint8_t glyph[2];
     TGL_getFontCharacter((uint8_t)*c, glyph);
-    uint16_t bits = (uint16_t)(glyph[0] | (glyph[1] << 8));
-    for (int k = 0; k < 16; k++) {
+    // Without pixel output only the pen moves.
+    uint16_t bits = _TGL_pixelOutputOff ? 0 : (uint16_t)(glyph[0] | (glyph[1] << 8));
+    for (int k = 0; bits >> k; k++) {
       if (!((bits >> k) & 1)) continue;
       int blockX = penX + (k & 3) * size, blockY = penY + (k >> 2) * size;
       for (int j = 0; j < size; j++)

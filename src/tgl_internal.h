@@ -15,6 +15,10 @@ extern const int8_t _TGL_cosTable[64];
 // The 4 x 4 font, two bytes per glyph for codes 32..127.
 extern const uint8_t _TGL_font[192];
 
+// Nonzero while pixel output is off (TGL_FE_setPixelOutput): every drawing
+// call returns before its first pixel.
+extern uint8_t _TGL_pixelOutputOff;
+
 // The library's cache of the save memory, filled lazily from the front-end.
 extern uint8_t _TGL_saveMemory[TGL_SAVE_SIZE];
 extern uint8_t _TGL_saveMemoryLoaded;

@@ -423,4 +423,81 @@ TEST_F(Draw, LargeCirclesClipAsExactShapes) {
       }
 }
 
+// Every drawing call, with a transform or size that takes each image and
+// text path; each draws at least one pixel with output on.
+struct DrawCall {
+  const char *name;
+  void (*draw)(void);
+};
+
+const uint8_t kPlain[2 + 4] = {2, 2, 1, 2, 3, 4};
+const uint8_t kCompressed[2 + 16 + 2] = {2, 2, 0, 5, 6, 7, 0, 0, 0,    0,
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0x31, 0x02};
+const uint8_t kBits[2 + 1] = {4, 2, 0xA5};
+const uint8_t kMask[2 + 1] = {4, 2, 0xF0};
+
+const DrawCall kDrawCalls[] = {
+    {"pixel", [] { TGL_drawPixel(3, 4, 9); }},
+    {"filled rectangle", [] { TGL_drawRect(2, 2, 10, 5, 9, 1); }},
+    {"rectangle outline", [] { TGL_drawRect(2, 2, -10, 5, 9, 0); }},
+    {"screen clear", [] { TGL_clearScreen(9); }},
+    {"line", [] { TGL_drawLine(0, 0, 63, 20, 9); }},
+    {"filled circle", [] { TGL_drawCircle(30, 30, 9, 9, 1); }},
+    {"circle outline", [] { TGL_drawCircle(30, 30, 9, 9, 0); }},
+    {"text", [] { TGL_drawText("AB\nC", 1, 1, 9, 1); }},
+    {"text, size 3", [] { TGL_drawText("W", 1, 1, 9, 3); }},
+    {"plain image", [] { TGL_drawImage(kPlain, 5, 5, 0, 0); }},
+    {"plain image, mirrored", [] { TGL_drawImage(kPlain, 5, 5, TGL_TRANSFORM_FLIP, 0); }},
+    {"plain image, turned and scaled",
+     [] { TGL_drawImage(kPlain, 5, 5, TGL_TRANSFORM_ROTATE_90 | TGL_TRANSFORM_SCALE_2, 0); }},
+    {"compressed image", [] { TGL_drawImageCompressed(kCompressed, 5, 5, 0, 0); }},
+    {"1-bit image with mask", [] { TGL_drawImage1Bit(kBits, 5, 5, kMask, 9, 10, 0); }},
+    {"1-bit image, inverted",
+     [] { TGL_drawImage1Bit(kBits, 5, 5, nullptr, 9, 10, TGL_TRANSFORM_INVERT); }},
+};
+
+// With pixel output off no drawing call reaches the pixel hook, the screen
+// keeps its picture and the random state is untouched; output on again,
+// the same call draws.
+TEST_F(Draw, PixelOutputOffWritesNoPixel) {
+  for (const DrawCall &call : kDrawCalls) {
+    SCOPED_TRACE(call.name);
+    TEST_resetLibrary();
+    memset(TGL_FE_MEM_screen, 77, sizeof TGL_FE_MEM_screen);
+    uint8_t random = TEST_RANDOM_STATE;
+    TGL_FE_setPixelOutput(0);
+    call.draw();
+    EXPECT_EQ(TGL_FE_MEM_calls.drawPixel, 0u);
+    for (int i = 0; i < 64 * 64; i++) ASSERT_EQ(TGL_FE_MEM_screen[i], 77) << "pixel " << i;
+    EXPECT_EQ(TEST_RANDOM_STATE, random);
+    TGL_FE_setPixelOutput(1);
+    call.draw();
+    EXPECT_GT(TGL_FE_MEM_calls.drawPixel, 0u);
+  }
+}
+
+// The pen of a text moves as it does with output on, wrapping in 8 bits.
+TEST_F(Draw, TextReturnsTheSameXWithoutPixelOutput) {
+  struct {
+    const char *text;
+    int8_t x;
+    uint8_t size;
+  } cases[] = {{"MAP 1", 18, 1},       {"AB\nCDE", 10, 2}, {"", -5, 1},
+               {"WATER $100", 100, 3}, {"x", 0, 0},        {"~}\x7f", 60, 1}};
+  for (const auto &c : cases) {
+    int8_t on = TGL_drawText(c.text, c.x, 7, 1, c.size);
+    TGL_FE_setPixelOutput(0);
+    EXPECT_EQ(TGL_drawText(c.text, c.x, 7, 1, c.size), on) << c.text;
+    TGL_FE_setPixelOutput(1);
+  }
+}
+
+// Output is on at program start and after the console's reset.
+TEST_F(Draw, ResetTurnsPixelOutputOn) {
+  TGL_FE_setPixelOutput(0);
+  TGL_FE_reset();
+  TGL_drawPixel(1, 1, 5);
+  EXPECT_EQ(TGL_FE_MEM_screen[64 + 1], 5);
+}
+
 }  // namespace
