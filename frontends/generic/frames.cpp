@@ -76,6 +76,11 @@ void TGL_FE_GF_skippedFramesLine(uint32_t frames, char *line) {
 
 uint8_t TGL_FE_GF_runFrame(void) {
   TGL_FE_GF_demoBeforeFrame();
+  // A frame of a rewind that has records left is never shown: it runs
+  // without pixel output (the game's course is the same). The rewind's last
+  // frame, the one that reaches the end of the file, and every frame after
+  // it draw, so the screen shows exactly what a full replay would.
+  TGL_FE_setPixelOutput(!TGL_FE_GF_demoRewinding());
   TGL_FE_GF_frameButtons = 0;
   uint8_t result = TGL_FE_loop();
   TGL_FE_GF_demoAfterFrame(TGL_FE_GF_frameButtons);

@@ -28,7 +28,8 @@ uint16_t TGL_FE_GF_framePeriod(void);
 // M speed +, N speed -, P pause; each fires once per press, within limits.
 void TGL_FE_GF_handleFrontEndKeys(void);
 // Runs one frame: the demo step, TGL_FE_loop, the recording step. Returns
-// what the game returned (0: it asks to end the program).
+// what the game returned (0: it asks to end the program). Frames of a
+// rewind but its last run with pixel output off.
 uint8_t TGL_FE_GF_runFrame(void);
 // The frame loop of a due pass measured against time (ms): runs the frames
 // due (all of a pending rewind back to back), advances the due time, prints

@@ -17,6 +17,13 @@ uint8_t recordingLoop(void) {
   return 1;
 }
 
+// Marks one pixel per frame, (frame % 64, frame / 64), and clears nothing:
+// the screen then shows which frames drew.
+uint8_t markingLoop(void) {
+  TGL_drawPixel((int8_t)(TGL_frame() % 64), (int8_t)(TGL_frame() / 64), 1);
+  return 1;
+}
+
 void resetWithClient(void) {
   TEST_SDL_reset();
   aCounters.clear();
@@ -170,6 +177,34 @@ TEST_F(Rewind, RunsTheWholeDemoInOnePass) {
   EXPECT_EQ(aCounters[10], 1);
   EXPECT_EQ(aCounters[49], 40);
   EXPECT_EQ(aCounters[50], 0);
+}
+
+// Of a rewind only the last frame, the one that reaches the end of the
+// demo, draws; the frames after it draw again.
+TEST_F(Rewind, OnlyItsLastFrameDraws) {
+  for (uint8_t paused : {0, 1}) {
+    SCOPED_TRACE(paused ? "start paused" : "not paused");
+    TEST_SDL_reset();
+    TEST_clientLoop = markingLoop;
+    TEST_SDL_writeFile("ramplet.rec", rewindDemo);
+    TGL_FE_GF_parameters['P'] = 1;
+    TGL_FE_GF_parameters['S'] = paused;
+    TGL_FE_GF_applyOptions();
+    TGL_FE_GF_demoStart();
+    testing::internal::CaptureStdout();
+    // Frames 0..50, the last record's; then frame 51 unless paused.
+    TGL_FE_GF_runDueFrames(0);
+    testing::internal::GetCapturedStdout();
+    std::vector<int> drawn;
+    for (int i = 0; i < 64 * 64; i++)
+      if (TGL_FE_GF_screen[i]) drawn.push_back(i);
+    std::vector<int> expected = {50};
+    if (!paused) expected.push_back(51);
+    EXPECT_EQ(drawn, expected);
+    TGL_FE_GF_paused = 0;
+    TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime);
+    EXPECT_EQ(TGL_FE_GF_screen[_TGL_frame - 1], 1);
+  }
 }
 
 TEST_F(Rewind, PausePressedBeforeTheRewindLetsItFinishAndHolds) {
