@@ -5,8 +5,8 @@
 # without a password; else it prints the one command to run and fails.
 set -eu
 
-run_pkgs="cmake g++ make pkg-config libsdl2-dev"
-test_pkgs="$run_pkgs libgtest-dev xvfb xdotool openbox x11-utils clang libclang-rt-dev valgrind"
+run_pkgs="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev"
+test_pkgs="$run_pkgs libgtest-dev xvfb xdotool openbox x11-utils clang libclang-rt-dev valgrind gifsicle"
 bench_pkgs="$run_pkgs libbenchmark-dev xvfb xdotool x11-utils"
 
 case "${1:-test}" in

@@ -12,6 +12,7 @@
 
 uint32_t TGL_FE_GF_nextFrameTime;
 int32_t TGL_FE_GF_frameTimes;
+void (*TGL_FE_GF_frameObserver)(void);
 
 uint8_t TGL_FE_GF_frameDue(uint32_t time) {
   return (int32_t)(time - TGL_FE_GF_nextFrameTime) >= 0;
@@ -84,6 +85,7 @@ uint8_t TGL_FE_GF_runFrame(void) {
   TGL_FE_GF_frameButtons = 0;
   uint8_t result = TGL_FE_loop();
   TGL_FE_GF_demoAfterFrame(TGL_FE_GF_frameButtons);
+  if (TGL_FE_GF_frameObserver) TGL_FE_GF_frameObserver();
   return result;
 }
 
@@ -154,6 +156,7 @@ uint16_t TGL_FE_GF_sleepTime(uint32_t time) {
 }
 
 void TGL_FE_GF_resetFrames(void) {
+  TGL_FE_GF_frameObserver = 0;
   TGL_FE_GF_nextFrameTime = 0;
   TGL_FE_GF_frameTimes = 0;
 }

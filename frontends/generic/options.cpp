@@ -25,6 +25,7 @@ static const char TGL_FE_GF_helpText[] =
     "  P                pause/resume\n"
     "  escape           quit\n"
     "  T                take screenshot\n"
+    "  G                record a GIF (G again to stop)\n"
     "  U/I              volume -/+\n"
     "  N/M              speed -/+\n"
     "possible arguments (if supported):\n"

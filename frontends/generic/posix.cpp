@@ -27,13 +27,20 @@ static long TGL_FE_GF_demoReadSize;
 static uint8_t TGL_FE_GF_lockState;
 static int TGL_FE_GF_lockFd = -1;
 
+FILE *TGL_FE_GF_statusOutput;
+
+static FILE *TGL_FE_GF_status(void) {
+  return TGL_FE_GF_statusOutput ? TGL_FE_GF_statusOutput : stdout;
+}
+
 void TGL_FE_GF_printLine(const char *line) {
-  puts(line);
+  fprintf(TGL_FE_GF_status(), "%s\n", line);
 }
 
 static void TGL_FE_GF_saveFileUnreadable(void) {
-  printf("couldn't read save file %s: it is left as it is and nothing is saved\n",
-         TGL_FE_GF_saveFileName);
+  fprintf(TGL_FE_GF_status(),
+          "couldn't read save file %s: it is left as it is and nothing is saved\n",
+          TGL_FE_GF_saveFileName);
 }
 
 // 1 when this copy may write the save and demo files. A file system
@@ -45,8 +52,8 @@ static uint8_t TGL_FE_GF_takeLock(void) {
     if (TGL_FE_GF_lockFd >= 0 && flock(TGL_FE_GF_lockFd, LOCK_EX | LOCK_NB) != 0 &&
         errno == EWOULDBLOCK) {
       TGL_FE_GF_lockState = TGL_FE_GF_LOCK_REFUSED;
-      printf("another ramplet runs in this directory: not writing %s or %s\n",
-             TGL_FE_GF_saveFileName, TGL_FE_GF_demoFileName);
+      fprintf(TGL_FE_GF_status(), "another ramplet runs in this directory: not writing %s or %s\n",
+              TGL_FE_GF_saveFileName, TGL_FE_GF_demoFileName);
     }
   }
   return TGL_FE_GF_lockState == TGL_FE_GF_LOCK_HELD;
@@ -148,8 +155,9 @@ uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
   // A file without write permission is one the player keeps as it is (also
   // for root, who could write it anyway).
   if (result == TGL_FE_GF_SAVE_READ && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    printf("save file %s is read-only: it is left as it is and nothing is saved\n",
-           TGL_FE_GF_saveFileName);
+    fprintf(TGL_FE_GF_status(),
+            "save file %s is read-only: it is left as it is and nothing is saved\n",
+            TGL_FE_GF_saveFileName);
     result = TGL_FE_GF_SAVE_KEEP;
   }
   return result;

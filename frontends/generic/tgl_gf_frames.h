@@ -19,6 +19,11 @@ extern uint32_t TGL_FE_GF_nextFrameTime;
 // Milliseconds spent inside frames since the last frame-time line.
 extern int32_t TGL_FE_GF_frameTimes;
 
+// When set, called after every frame that runs, with TGL_FE_GF_screen
+// holding that frame's picture (a desktop front-end's GIF capture). Frames
+// that do not run (paused) are not seen.
+extern void (*TGL_FE_GF_frameObserver)(void);
+
 // 1 when time (ms) has reached the due time of the next frame.
 uint8_t TGL_FE_GF_frameDue(uint32_t time);
 // Frame period in ms at the current speed entry: 160, 80, 40, 20, 10 for

@@ -28,6 +28,8 @@ extern FILE *TGL_FE_GF_recordFile;
 extern const char *TGL_FE_GF_demoFileName;
 extern const char *TGL_FE_GF_saveFileName;
 extern const char *TGL_FE_GF_saveTempFileName;
+// Where status lines go: standard output unless a tool sets another stream.
+extern FILE *TGL_FE_GF_statusOutput;
 
 // How far the demo file opened for reading has been read, 0..1000.
 uint16_t TGL_FE_GF_demoFileProgress(void);

@@ -147,6 +147,8 @@ void _TGL_FE_GF_mainLoopIteration(void) {
   }
   uint32_t time = SDL_GetTicks();
   TGL_SDL_passStart = time;
+  // G is read with the front-end keys, in a due pass, at position 6.
+  if (TGL_FE_GF_frameDue(time) && TGL_FE_GF_handleKey('g', 6) == 1) TGL_SDL_toggleGif();
   if (TGL_FE_GF_framePass(time)) TGL_FE_GF_present(TGL_FE_GF_screen);
   uint16_t sleepMs = TGL_FE_GF_sleepTime(time);
   TGL_FE_GF_sleep(sleepMs);

@@ -45,6 +45,7 @@ int main(int argc, char **argv) {
 
   while (TGL_FE_GF_running) _TGL_FE_GF_mainLoopIteration();
 
+  TGL_SDL_endGif();
   TGL_FE_GF_demoEnd();
   printf("ending %s\n", "ramplet");
   TGL_FE_GF_end();

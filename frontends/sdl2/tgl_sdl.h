@@ -67,6 +67,14 @@ void TGL_FE_GF_present(const uint8_t *screen);
 // filled to progress (0..1000); the game's screen is not touched.
 void TGL_SDL_presentProgress(uint16_t progress);
 
+// GIF recording (capture.cpp) -------------------------------------------------
+
+// The G key: starts a GIF recording, or ends the one running; nothing during
+// a rewind.
+void TGL_SDL_toggleGif(void);
+// Ends a running GIF recording and saves it (at the end of the run, too).
+void TGL_SDL_endGif(void);
+
 // Audio output (audio.cpp) ----------------------------------------------------
 
 // Id of the sound playing, or -1. Shared with the audio thread.

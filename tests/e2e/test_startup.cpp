@@ -20,6 +20,7 @@ const std::vector<std::string> TEST_helpText = {
     "  P                pause/resume",
     "  escape           quit",
     "  T                take screenshot",
+    "  G                record a GIF (G again to stop)",
     "  U/I              volume -/+",
     "  N/M              speed -/+",
     "possible arguments (if supported):",

@@ -75,6 +75,7 @@ TEST(Options, HelpIsTheExactText) {
       "  P                pause/resume\n"
       "  escape           quit\n"
       "  T                take screenshot\n"
+      "  G                record a GIF (G again to stop)\n"
       "  U/I              volume -/+\n"
       "  N/M              speed -/+\n"
       "possible arguments (if supported):\n"
@@ -94,13 +95,13 @@ TEST(Options, HelpIsTheExactText) {
   std::string help = testing::internal::GetCapturedStdout();
   EXPECT_EQ(help, expected);
 
-  // 23 lines; every entry line has its key in a 17-character field.
+  // 24 lines; every entry line has its key in a 17-character field.
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t nl; (nl = help.find('\n', start)) != std::string::npos; start = nl + 1)
     lines.push_back(help.substr(start, nl - start));
-  ASSERT_EQ(lines.size(), 23u);
-  for (size_t i : {4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}) {
+  ASSERT_EQ(lines.size(), 24u);
+  for (size_t i : {4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
     SCOPED_TRACE(lines[i]);
     EXPECT_EQ(lines[i].substr(0, 2), "  ");
     EXPECT_EQ(lines[i][18], ' ');

@@ -1,0 +1,46 @@
+// Pictures of the console screen for desktop front-ends and tools: a PNG of
+// one screen through libpng, and an animated GIF of many frames through
+// giflib, both with the 256 RGB332 colours expanded as the screenshot does
+// and scaled by a whole factor (nearest neighbour).
+#ifndef TGL_CAPTURE_H
+#define TGL_CAPTURE_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TGL_FE_CAP_SCALE_MAX 8
+// A GIF recording ends by itself after this many frames (3 minutes at 25
+// frames per second).
+#define TGL_FE_CAP_GIF_FRAMES_MAX 4500
+
+// Writes screen (64 x 64 colour indices) as an RGB PNG scaled by scale
+// (1..8), replacing name atomically. 1 on success.
+uint8_t TGL_FE_CAP_writePng(const char *name, const uint8_t *screen, uint8_t scale);
+
+// Starts a GIF recording into "name.tmp" (a stale file or link of that name
+// is removed first; nothing is followed): 128 x 128 at scale 2, the RGB332
+// colours as its global palette, looping, 4/100 s per frame (25 frames per
+// second). 1 on success; one recording at a time.
+uint8_t TGL_FE_CAP_gifStart(const char *name, uint8_t scale);
+// 1 while a recording is open.
+uint8_t TGL_FE_CAP_gifRecording(void);
+// Frames added so far.
+uint32_t TGL_FE_CAP_gifFrames(void);
+// Adds one frame; 0 when it could not be written (the recording is then
+// abandoned and its temporary file removed).
+uint8_t TGL_FE_CAP_gifAddFrame(const uint8_t *screen);
+// Ends the recording: the file is completed, made durable and renamed from
+// "name.tmp" to name. 1 on success; on a failure the temporary file is
+// removed.
+uint8_t TGL_FE_CAP_gifFinish(void);
+// Drops the recording and its temporary file.
+void TGL_FE_CAP_gifAbort(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,249 @@
+// ramplet-replay: the game without a window. Replays a demo file on the
+// in-memory front-end as fast as the machine allows and writes pictures of
+// its frames, a trace of every frame, and the save memory.
+//
+//   ramplet-replay [options] DEMO
+//
+// The demo is read by the generic layer's reader, exactly as `ramplet -P`
+// reads it: frame by frame, every record in its own frame, unreadable lines
+// skipped and counted; the replay ends in the frame of the last record. So
+// the screen after any frame is the one `ramplet -P -S` shows for the demo.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "rpl.h"
+#include "tgl.h"
+#include "tgl_capture.h"
+#include "tgl_generic.h"
+#include "tgl_gf_posix.h"
+#include "tgl_memory.h"
+
+static const char TGL_FE_REPLAY_usage[] =
+    "usage: ramplet-replay [options] DEMO\n"
+    "replays the demo file DEMO (as ramplet -P does) without a window\n"
+    "  --png FILE       write the screen after the chosen frame as a PNG\n"
+    "  --ppm FILE       write it as the T key's screenshot (binary PPM)\n"
+    "  --frame N        the frame for --png and --ppm (default: the last)\n"
+    "  --gif FILE       write frames --from N to --to M as an animated GIF\n"
+    "  --from N         first frame of the GIF (default 0)\n"
+    "  --to M           last frame of the GIF (default: the last)\n"
+    "  --scale K        scale of the PNG (default 1) and GIF (default 2), 1 to 8\n"
+    "  --trace          print each frame: number, held buttons, screen hash\n"
+    "  --save FILE      the save memory to start from and write back\n"
+    "  -h, --help       print this help";
+
+// What the command line asks for.
+static const char *TGL_FE_REPLAY_demo;
+static const char *TGL_FE_REPLAY_png;
+static const char *TGL_FE_REPLAY_ppm;
+static const char *TGL_FE_REPLAY_gif;
+static const char *TGL_FE_REPLAY_save;
+static uint32_t TGL_FE_REPLAY_frame = TGL_FE_GF_DEMO_END;  // the last by default
+static uint32_t TGL_FE_REPLAY_from;
+static uint32_t TGL_FE_REPLAY_to = TGL_FE_GF_DEMO_END;
+static uint8_t TGL_FE_REPLAY_scale;  // 0: each output's default
+static uint8_t TGL_FE_REPLAY_trace;
+
+// The in-memory front-end has no clock, keys or rewind: the demo module
+// reaches only the file calls, but the layer's other calls must exist.
+uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
+  (void)keyChar;
+  return 0;
+}
+uint32_t TGL_FE_GF_ticks(void) {
+  return 0;
+}
+uint8_t TGL_FE_GF_rewindPoll(void) {
+  return 1;
+}
+
+static int TGL_FE_REPLAY_fail(const char *message, const char *what) {
+  fprintf(stderr, "ramplet-replay: %s%s\n", message, what ? what : "");
+  return 2;
+}
+
+// Reads a frame number: decimal digits only, below the end mark.
+static uint8_t TGL_FE_REPLAY_number(const char *text, uint32_t *value) {
+  if (!text || !*text) return 0;
+  unsigned long long v = 0;
+  for (const char *c = text; *c; c++) {
+    if (*c < '0' || *c > '9') return 0;
+    v = v * 10 + (unsigned long long)(*c - '0');
+    if (v >= TGL_FE_GF_DEMO_END) return 0;
+  }
+  *value = (uint32_t)v;
+  return 1;
+}
+
+// 0 on success, else the exit status after printing why.
+static int TGL_FE_REPLAY_parse(int argc, char **argv, uint8_t *help) {
+  for (int i = 1; i < argc; i++) {
+    const char *a = argv[i];
+    const char *value = i + 1 < argc ? argv[i + 1] : NULL;
+    if (strcmp(a, "-h") == 0 || strcmp(a, "--help") == 0) {
+      *help = 1;
+      return 0;
+    }
+    if (strcmp(a, "--trace") == 0) {
+      TGL_FE_REPLAY_trace = 1;
+      continue;
+    }
+    const char **file = strcmp(a, "--png") == 0    ? &TGL_FE_REPLAY_png
+                        : strcmp(a, "--ppm") == 0  ? &TGL_FE_REPLAY_ppm
+                        : strcmp(a, "--gif") == 0  ? &TGL_FE_REPLAY_gif
+                        : strcmp(a, "--save") == 0 ? &TGL_FE_REPLAY_save
+                                                   : NULL;
+    uint32_t *number = strcmp(a, "--frame") == 0  ? &TGL_FE_REPLAY_frame
+                       : strcmp(a, "--from") == 0 ? &TGL_FE_REPLAY_from
+                       : strcmp(a, "--to") == 0   ? &TGL_FE_REPLAY_to
+                                                  : NULL;
+    if (file) {
+      if (!value || !*value) return TGL_FE_REPLAY_fail("missing file name after ", a);
+      *file = value;
+      i++;
+    } else if (number) {
+      if (!TGL_FE_REPLAY_number(value, number))
+        return TGL_FE_REPLAY_fail("expected a frame number after ", a);
+      i++;
+    } else if (strcmp(a, "--scale") == 0) {
+      uint32_t scale = 0;
+      if (!TGL_FE_REPLAY_number(value, &scale) || scale < 1 || scale > TGL_FE_CAP_SCALE_MAX)
+        return TGL_FE_REPLAY_fail("expected a scale from 1 to 8 after ", a);
+      TGL_FE_REPLAY_scale = (uint8_t)scale;
+      i++;
+    } else if (a[0] == '-' && a[1]) {
+      return TGL_FE_REPLAY_fail("unknown option ", a);
+    } else if (TGL_FE_REPLAY_demo) {
+      return TGL_FE_REPLAY_fail("more than one demo file: ", a);
+    } else {
+      TGL_FE_REPLAY_demo = a;
+    }
+  }
+  if (!TGL_FE_REPLAY_demo) return TGL_FE_REPLAY_fail("no demo file given (see --help)", NULL);
+  if (TGL_FE_REPLAY_to < TGL_FE_REPLAY_from)
+    return TGL_FE_REPLAY_fail("--to comes before --from", NULL);
+  return 0;
+}
+
+// The outputs for the screen after frame, the one asked for.
+static uint8_t TGL_FE_REPLAY_writePictures(void) {
+  uint8_t ok = 1;
+  if (TGL_FE_REPLAY_png && !TGL_FE_CAP_writePng(TGL_FE_REPLAY_png, TGL_FE_MEM_screen,
+                                                TGL_FE_REPLAY_scale ? TGL_FE_REPLAY_scale : 1)) {
+    fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_png);
+    ok = 0;
+  }
+  if (TGL_FE_REPLAY_ppm) {
+    static uint8_t bytes[TGL_FE_GF_SCREENSHOT_SIZE];
+    TGL_FE_GF_screenshotBytes(TGL_FE_MEM_screen, bytes);
+    if (TGL_FE_GF_fileCreate(TGL_FE_REPLAY_ppm, bytes, sizeof bytes, 1) != TGL_FE_GF_FILE_OK) {
+      fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_ppm);
+      ok = 0;
+    }
+  }
+  return ok;
+}
+
+int main(int argc, char **argv) {
+  uint8_t help = 0;
+  int status = TGL_FE_REPLAY_parse(argc, argv, &help);
+  if (status) return status;
+  if (help) {
+    puts(TGL_FE_REPLAY_usage);
+    return 0;
+  }
+  // The reader's status lines ("replaying inputs finished", skipped lines)
+  // go to standard error, so a trace on standard output stays clean.
+  TGL_FE_GF_statusOutput = stderr;
+  TGL_FE_GF_demoFileName = TGL_FE_REPLAY_demo;
+  static char saveTemporary[4096];
+  uint8_t saveKeep = 1;
+  if (TGL_FE_REPLAY_save) {
+    if (snprintf(saveTemporary, sizeof saveTemporary, "%s.tmp", TGL_FE_REPLAY_save) >=
+        (int)sizeof saveTemporary)
+      return TGL_FE_REPLAY_fail("save file name too long: ", TGL_FE_REPLAY_save);
+    TGL_FE_GF_saveFileName = TGL_FE_REPLAY_save;
+    TGL_FE_GF_saveTempFileName = saveTemporary;
+  }
+
+  TGL_FE_MEM_resetConsole();
+  RPL_resetState();
+  TGL_FE_GF_parameters['p'] = 1;
+  TGL_FE_GF_parameters['P'] = 1;
+  if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ) != TGL_FE_GF_FILE_OK) {
+    fprintf(stderr, "ramplet-replay: couldn't open demo file %s\n", TGL_FE_REPLAY_demo);
+    return 1;
+  }
+  TGL_FE_GF_demoFileClose();
+  if (TGL_FE_REPLAY_save)
+    saveKeep = TGL_FE_GF_saveFileRead(TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE) == TGL_FE_GF_SAVE_KEEP;
+
+  TGL_FE_init();
+  TGL_FE_GF_demoStart();
+  if (TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_REWIND) {
+    fprintf(stderr, "ramplet-replay: %s holds no demo records\n", TGL_FE_REPLAY_demo);
+    return 1;
+  }
+  uint8_t ok = 1;
+  uint8_t pictureWritten = 0;
+  // Frames run while the replay has records left: the last one is the frame
+  // of the last record.
+  while (TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_REWIND) {
+    uint32_t frame = _TGL_frame;
+    TGL_FE_GF_demoBeforeFrame();
+    TGL_FE_MEM_buttons = TGL_FE_GF_buttonsFromDemoByte(TGL_FE_GF_buttonStates);
+    uint8_t last = TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_REWIND;
+    TGL_FE_loop();
+    if (TGL_FE_REPLAY_trace)
+      printf("%08lx %02x %08lx\n", (unsigned long)frame, TGL_FE_GF_buttonStates,
+             (unsigned long)TGL_FE_GF_screenHash(TGL_FE_MEM_screen));
+    if (TGL_FE_REPLAY_gif && frame >= TGL_FE_REPLAY_from && frame <= TGL_FE_REPLAY_to) {
+      if (!TGL_FE_CAP_gifRecording() && TGL_FE_CAP_gifFrames() == 0 &&
+          !TGL_FE_CAP_gifStart(TGL_FE_REPLAY_gif, TGL_FE_REPLAY_scale ? TGL_FE_REPLAY_scale : 2)) {
+        fprintf(stderr, "ramplet-replay: couldn't create %s.tmp\n", TGL_FE_REPLAY_gif);
+        return 1;
+      }
+      if (!TGL_FE_CAP_gifAddFrame(TGL_FE_MEM_screen)) {
+        fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
+        return 1;
+      }
+    }
+    if (frame == TGL_FE_REPLAY_frame || (last && TGL_FE_REPLAY_frame == TGL_FE_GF_DEMO_END)) {
+      ok = (uint8_t)(TGL_FE_REPLAY_writePictures() && ok);
+      pictureWritten = 1;
+    }
+    if (last) {
+      if (TGL_FE_REPLAY_frame != TGL_FE_GF_DEMO_END && !pictureWritten) {
+        TGL_FE_CAP_gifAbort();
+        fprintf(stderr,
+                "ramplet-replay: frame %lu is beyond the demo's end (its last frame is %lu)\n",
+                (unsigned long)TGL_FE_REPLAY_frame, (unsigned long)frame);
+        return 1;
+      }
+      if (TGL_FE_REPLAY_gif && TGL_FE_REPLAY_to != TGL_FE_GF_DEMO_END && TGL_FE_REPLAY_to > frame) {
+        TGL_FE_CAP_gifAbort();
+        fprintf(stderr,
+                "ramplet-replay: --to %lu is beyond the demo's end (its last frame is %lu)\n",
+                (unsigned long)TGL_FE_REPLAY_to, (unsigned long)frame);
+        return 1;
+      }
+      if (TGL_FE_REPLAY_gif && TGL_FE_CAP_gifFrames() == 0) {
+        fprintf(stderr,
+                "ramplet-replay: --from %lu is beyond the demo's end (its last frame is %lu)\n",
+                (unsigned long)TGL_FE_REPLAY_from, (unsigned long)frame);
+        return 1;
+      }
+    }
+  }
+  if (TGL_FE_CAP_gifRecording() && !TGL_FE_CAP_gifFinish()) {
+    fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
+    ok = 0;
+  }
+  if (TGL_FE_REPLAY_save && !saveKeep && TGL_FE_MEM_calls.save &&
+      TGL_FE_GF_saveFileWrite(TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE) != TGL_FE_GF_FILE_OK) {
+    fprintf(stderr, "ramplet-replay: couldn't write save file %s\n", TGL_FE_REPLAY_save);
+    ok = 0;
+  }
+  return ok ? 0 : 1;
+}
