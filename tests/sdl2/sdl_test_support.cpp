@@ -1,10 +1,6 @@
 #include "sdl_test_support.h"
 
-#include <stdio.h>
 #include <string.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "test_client.h"
 
@@ -26,44 +22,4 @@ void TEST_SDL_reset(void) {
   TGL_FE_GF_controllerOverride = TEST_SDL_pad;
   SDL_currentSound = -1;
   SDL_soundPosition = 0;
-}
-
-std::string TEST_SDL_readFile(const char *name) {
-  FILE *f = fopen(name, "rb");
-  if (!f) return "<missing>";
-  std::string bytes;
-  int c;
-  while ((c = getc(f)) != EOF) bytes.push_back((char)c);
-  fclose(f);
-  return bytes;
-}
-
-void TEST_SDL_writeFile(const char *name, const std::string &bytes) {
-  FILE *f = fopen(name, "wb");
-  ASSERT_NE(f, nullptr) << name;
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
-
-bool TEST_SDL_exists(const char *name) {
-  return std::filesystem::exists(name);
-}
-
-void TEST_SDL_FileTest::SetUp() {
-  previousDir = std::filesystem::current_path().string();
-  std::string pattern = (std::filesystem::temp_directory_path() / "tgl_sdl_XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back(0);
-  ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-  dir = buffer.data();
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  TEST_SDL_reset();
-}
-
-void TEST_SDL_FileTest::TearDown() {
-  TGL_FE_GF_resetPosix();
-  if (!previousDir.empty()) {
-    EXPECT_EQ(chdir(previousDir.c_str()), 0);
-  }
-  if (!dir.empty()) std::filesystem::remove_all(dir);
 }

@@ -1,13 +1,10 @@
-// Helpers for the SDL2 front-end's unit tests: state reset, faked key and
-// controller state, a fresh working directory per test, file helpers.
+// Helpers for the SDL2 front-end's unit tests: state reset and faked key and
+// controller state.
 #ifndef SDL_TEST_SUPPORT_H
 #define SDL_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
 #include <stdint.h>
-
-#include <filesystem>
-#include <string>
 
 #include "tgl_generic.h"
 #include "tgl_gf_posix.h"
@@ -23,22 +20,5 @@ extern uint8_t TEST_SDL_pad[SDL_CONTROLLER_BUTTON_MAX];
 // speed 3) and all faked keys and controller buttons up. Closes an open
 // demo file.
 void TEST_SDL_reset(void);
-
-// The whole content of a file, or "<missing>" when it cannot be opened.
-std::string TEST_SDL_readFile(const char *name);
-// Replaces a file's content with bytes.
-void TEST_SDL_writeFile(const char *name, const std::string &bytes);
-// 1 when name exists (file or directory).
-bool TEST_SDL_exists(const char *name);
-
-// A test that runs in a fresh empty working directory, removed afterwards;
-// the front-end is reset before and its demo file closed after.
-class TEST_SDL_FileTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  std::string previousDir;
-  std::string dir;
-};
 
 #endif

@@ -1,5 +1,5 @@
-// The audio callback: samples per volume level, sound length, restarts and
-// odd buffer sizes. No device is opened.
+// The audio callback: silence, restarts through the sound start and odd
+// buffer sizes. No device is opened.
 #include <vector>
 
 #include "sdl_test_support.h"
@@ -16,52 +16,6 @@ std::vector<int16_t> fill(size_t count) {
 TEST(AudioCallback, SilentBeforeAnySound) {
   TEST_SDL_reset();
   for (int16_t s : fill(512)) ASSERT_EQ(s, 0);
-}
-
-TEST(AudioCallback, EachVolumeLevelScalesLinearlyToFullRange) {
-  // s * 256 * level / 8: level 8 is s * 256, the full 16-bit range.
-  const int32_t factor[9] = {0, 32, 64, 96, 128, 160, 192, 224, 256};
-  for (uint8_t sound = 0; sound < 4; sound++) {
-    for (uint8_t level = 0; level <= 8; level++) {
-      TEST_SDL_reset();
-      TGL_FE_GF_parameters['v'] = (uint8_t)('0' + level);
-      TGL_playSound(sound);
-      std::vector<int16_t> out = fill(1024);
-      uint32_t nonZero = 0;
-      for (uint16_t i = 0; i < 1024; i++) {
-        int8_t s = TGL_FE_getSoundSample(sound, i);
-        nonZero += s != 0;
-        ASSERT_EQ(out[i], s * factor[level])
-            << "sound " << int(sound) << " level " << int(level) << " sample " << i;
-      }
-      EXPECT_GT(nonZero, 100u) << "sound " << int(sound);
-    }
-  }
-}
-
-TEST(AudioCallback, SoundLasts1024SamplesThenZerosInTheSameBuffer) {
-  TEST_SDL_reset();
-  TGL_FE_GF_parameters['v'] = '8';
-  TGL_playSound(TGL_SOUND_RAMP);
-  std::vector<int16_t> out = fill(1100);
-  for (uint16_t i = 0; i < 1024; i++)
-    ASSERT_EQ(out[i], TGL_FE_getSoundSample(TGL_SOUND_RAMP, i) * 256) << i;
-  for (size_t i = 1024; i < 1100; i++) ASSERT_EQ(out[i], 0) << i;
-  EXPECT_EQ(SDL_currentSound, -1);
-  EXPECT_EQ(SDL_soundPosition, 0);
-}
-
-TEST(AudioCallback, SoundAcrossDeviceSizedBuffers) {
-  TEST_SDL_reset();
-  TGL_playSound(TGL_SOUND_NOISE);
-  std::vector<int16_t> all;
-  for (int b = 0; b < 5; b++) {
-    std::vector<int16_t> part = fill(256);
-    all.insert(all.end(), part.begin(), part.end());
-  }
-  for (uint16_t i = 0; i < 1024; i++)
-    ASSERT_EQ(all[i], TGL_FE_getSoundSample(TGL_SOUND_NOISE, i) * 128) << i;
-  for (size_t i = 1024; i < all.size(); i++) ASSERT_EQ(all[i], 0) << i;
 }
 
 TEST(AudioCallback, RestartReplacesTheSoundFromItsFirstSample) {

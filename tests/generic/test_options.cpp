@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "sdl_test_support.h"
+#include "gf_test_platform.h"
 
 namespace {
 
 // Parses args (argv[0] first) into the option table and repairs it.
 void parseAndApply(std::vector<std::string> args) {
-  TEST_SDL_reset();
+  TEST_GF_reset();
   args.insert(args.begin(), "ramplet");
   std::vector<char *> argv;
   for (std::string &arg : args) argv.push_back(arg.data());
@@ -125,7 +125,7 @@ TEST(Options, ExtensionAnswersEmptyString) {
   }
 }
 
-using DemoOpen = TEST_SDL_FileTest;
+using DemoOpen = TEST_GF_FileTest;
 
 TEST_F(DemoOpen, LoadWithoutFileRecordsIntoNewEmptyFile) {
   TGL_FE_GF_parameters['l'] = 1;
@@ -138,7 +138,7 @@ TEST_F(DemoOpen, LoadWithoutFileRecordsIntoNewEmptyFile) {
   EXPECT_NE(TGL_FE_GF_parameters['r'], 0);
   ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
   TGL_FE_GF_demoEnd();
-  EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "");
+  EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), "");
 }
 
 // Open file descriptors of this process.
@@ -164,8 +164,8 @@ TEST_F(DemoOpen, LoadWithReplayEndingAtStartAppendsThroughOneHandle) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.content);
-    TEST_SDL_reset();
-    TEST_SDL_writeFile("ramplet.rec", c.content);
+    TEST_GF_reset();
+    TEST_GF_writeFile("ramplet.rec", c.content);
     TGL_FE_GF_parameters['l'] = 1;
     TGL_FE_GF_applyOptions();
     size_t before = openDescriptors();
@@ -184,7 +184,7 @@ TEST_F(DemoOpen, LoadWithReplayEndingAtStartAppendsThroughOneHandle) {
     TGL_FE_GF_demoAfterFrame(1 << TGL_BUTTON_A);
     TGL_FE_GF_resetPosix();
     EXPECT_EQ(openDescriptors(), before);
-    EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), std::string(c.content) + "00000000 10\n");
+    EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), std::string(c.content) + "00000000 10\n");
   }
 }
 
@@ -197,16 +197,16 @@ TEST_F(DemoOpen, PlayWithoutFileGoesOnLiveAndCreatesNothing) {
   EXPECT_EQ(TGL_FE_GF_parameters['p'], 0);
   EXPECT_EQ(TGL_FE_GF_parameters['P'], 0);
   EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
-  EXPECT_FALSE(TEST_SDL_exists("ramplet.rec"));
+  EXPECT_FALSE(TEST_GF_exists("ramplet.rec"));
 }
 
 TEST_F(DemoOpen, RecordEmptiesTheFileAndFailsCleanly) {
-  TEST_SDL_writeFile("ramplet.rec", "00000001 10\n");
+  TEST_GF_writeFile("ramplet.rec", "00000001 10\n");
   TGL_FE_GF_parameters['r'] = 1;
   TGL_FE_GF_demoStart();
   ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
   TGL_FE_GF_demoEnd();
-  EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "");
+  EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), "");
 
   // A directory in the file's place cannot be opened for writing.
   remove("ramplet.rec");

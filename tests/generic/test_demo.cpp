@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "sdl_test_support.h"
+#include "gf_test_platform.h"
 #include "test_client.h"
-#include "tgl_internal.h"
 
 namespace {
 
@@ -34,14 +33,14 @@ TEST(Hex, ByteFromHexReadsBothCases) {
   }
 }
 
-using Recording = TEST_SDL_FileTest;
+using Recording = TEST_GF_FileTest;
 
 // Runs frames 0..count-1 through the frame loop, holding J in the frames
 // for which held(frame) is true.
 template <typename Held>
 void runRecorded(uint32_t count, Held held) {
   for (uint32_t f = 0; f < count; f++) {
-    TEST_SDL_keys[SDL_SCANCODE_J] = held(f) ? 1 : 0;
+    TEST_GF_keys['j'] = held(f) ? 1 : 0;
     TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime);
   }
 }
@@ -51,7 +50,7 @@ TEST_F(Recording, AHeldInFrames10To14ThenTheEndOfTheRun) {
   TGL_FE_GF_demoStart();
   runRecorded(20, [](uint32_t f) { return f >= 10 && f <= 14; });
   TGL_FE_GF_demoEnd();
-  std::string file = TEST_SDL_readFile("ramplet.rec");
+  std::string file = TEST_GF_readFile("ramplet.rec");
   // The last record marks frame 19, the last one run: a replay runs exactly
   // the frames that ran.
   EXPECT_EQ(file, "0000000a 10\n0000000f 00\n00000013 00\n");
@@ -63,7 +62,7 @@ TEST_F(Recording, NoPressesLeaveOnlyTheEndRecord) {
   TGL_FE_GF_demoStart();
   runRecorded(30, [](uint32_t) { return false; });
   TGL_FE_GF_demoEnd();
-  EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "0000001d 00\n");
+  EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), "0000001d 00\n");
 }
 
 TEST_F(Recording, ButtonBytesAndFrameNumbers) {
@@ -77,7 +76,7 @@ TEST_F(Recording, ButtonBytesAndFrameNumbers) {
       {{TGL_BUTTON_C}, "12345678 40\n"},
   };
   for (const auto &c : cases) {
-    TEST_SDL_reset();
+    TEST_GF_reset();
     TGL_FE_GF_parameters['r'] = 1;
     TGL_FE_GF_demoStart();
     ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
@@ -87,21 +86,21 @@ TEST_F(Recording, ButtonBytesAndFrameNumbers) {
     _TGL_frame = 0x12345679;
     TGL_FE_GF_demoAfterFrame(held);
     // Each record is on disk as soon as it is written.
-    EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), c.line);
+    EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.line);
     // The same buttons again write nothing.
     _TGL_frame++;
     TGL_FE_GF_demoAfterFrame(held);
-    EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), c.line);
+    EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.line);
     TGL_FE_GF_resetPosix();
   }
 }
 
-using Replay = TEST_SDL_FileTest;
+using Replay = TEST_GF_FileTest;
 
 // Opens content as the demo file for a replay (p, plus extra options) and
 // returns what the first read printed.
 std::string openReplay(const std::string &content, const char *options = "") {
-  TEST_SDL_writeFile("ramplet.rec", content);
+  TEST_GF_writeFile("ramplet.rec", content);
   TGL_FE_GF_parameters['p'] = 1;
   for (const char *o = options; *o; o++) TGL_FE_GF_parameters[(uint8_t)*o] = 1;
   testing::internal::CaptureStdout();
@@ -172,7 +171,7 @@ TEST_F(Replay, EndWithRecordSwitchesToAppending) {
   TGL_FE_GF_demoAfterFrame(1 << TGL_BUTTON_B);
   _TGL_frame = 5;
   TGL_FE_GF_demoAfterFrame(0);
-  EXPECT_EQ(TEST_SDL_readFile("ramplet.rec"), "00000002 20\n00000004 00\n");
+  EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), "00000002 20\n00000004 00\n");
 }
 
 TEST_F(Replay, EndWithStartPausedPauses) {
@@ -219,7 +218,7 @@ TEST_F(Replay, LinesNotInTheExactForm) {
   };
   for (const LineCase &c : cases) {
     SCOPED_TRACE(c.name);
-    TEST_SDL_reset();
+    TEST_GF_reset();
     std::string out = openReplay(c.content);
     std::string rest;
     std::vector<Record> records = readAll(&rest);

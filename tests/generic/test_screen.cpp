@@ -1,12 +1,12 @@
-// The pixel hook and the screenshot's bytes and file.
+// The pixel hook, the screenshot's bytes, names and files, and the T key.
 #include <string>
 
-#include "sdl_test_support.h"
+#include "gf_test_platform.h"
 
 namespace {
 
 TEST(PixelHook, StoresAtRowMajorIndex) {
-  TEST_SDL_reset();
+  TEST_GF_reset();
   const struct {
     uint8_t x, y, color;
   } cases[] = {{0, 0, 1}, {63, 0, 2}, {0, 63, 3}, {63, 63, 4}, {5, 7, 0xe0}};
@@ -54,15 +54,15 @@ TEST(ScreenshotBytes, PixelsInRowOrder) {
   EXPECT_EQ(out[13 + 3 * 4095], 0);
 }
 
-using ScreenshotFile = TEST_SDL_FileTest;
+using ScreenshotFile = TEST_GF_FileTest;
 
 TEST_F(ScreenshotFile, WritesTheCurrentScreen) {
   TGL_FE_GF_screen[100] = 0x92;
-  TEST_SDL_writeFile("shot.ppm", std::string(20000, 'z'));  // replaced whole
+  TEST_GF_writeFile("shot.ppm", std::string(20000, 'z'));  // replaced whole
   testing::internal::CaptureStdout();
   EXPECT_EQ(TGL_FE_GF_saveScreenshot("shot.ppm", 1), TGL_FE_GF_FILE_OK);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot taken\n");
-  std::string file = TEST_SDL_readFile("shot.ppm");
+  std::string file = TEST_GF_readFile("shot.ppm");
   ASSERT_EQ(file.size(), 12301u);
   uint8_t expected[TGL_FE_GF_SCREENSHOT_SIZE];
   TGL_FE_GF_screenshotBytes(TGL_FE_GF_screen, expected);
@@ -75,7 +75,38 @@ TEST_F(ScreenshotFile, UncreatableFileSaysSoInOneLine) {
   EXPECT_EQ(TGL_FE_GF_saveScreenshot("no-such-dir/shot.ppm", 0), TGL_FE_GF_FILE_FAILED);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "couldn't write screenshot no-such-dir/shot.ppm\n");
-  EXPECT_FALSE(TEST_SDL_exists("no-such-dir"));
+  EXPECT_FALSE(TEST_GF_exists("no-such-dir"));
+}
+
+TEST(Screenshot, NameFromLow16BitsOfFrame) {
+  const struct {
+    uint32_t frame;
+    const char *name;
+  } cases[] = {{0, "ramplet_0000.ppm"},
+               {4779, "ramplet_12ab.ppm"},
+               {0xffff, "ramplet_ffff.ppm"},
+               {0x10000, "ramplet_0000.ppm"},
+               {0xdeadbeef, "ramplet_beef.ppm"}};
+  for (const auto &c : cases) {
+    char name[64];
+    TGL_FE_GF_screenshotName(c.frame, 1, name);
+    EXPECT_STREQ(name, c.name) << c.frame;
+  }
+}
+
+using ScreenshotKey = TEST_GF_FileTest;
+
+TEST_F(ScreenshotKey, TWritesTheFileNamedAfterTheFrameOnce) {
+  _TGL_frame = 0x10012ab;
+  TGL_FE_GF_screen[0] = 0xff;
+  TEST_GF_keys['t'] = 1;
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_handleFrontEndKeys();
+  TGL_FE_GF_handleFrontEndKeys();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot taken\n");
+  std::string bytes = TEST_GF_readFile("ramplet_12ab.ppm");
+  ASSERT_EQ(bytes.size(), (size_t)TGL_FE_GF_SCREENSHOT_SIZE);
+  EXPECT_EQ(bytes.substr(0, 16), std::string("P6 64 64 255\n\xff\xff\xff"));
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "gf_test_platform.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "test_client.h"
+
+uint8_t TEST_GF_keys[256];
+uint32_t TEST_GF_time;
+uint32_t TEST_GF_rewindPolls;
+uint8_t TEST_GF_rewindPollAnswer = 1;
+uint8_t (*TEST_GF_rewindPollHook)(void);
+int8_t TEST_GF_sound = -1;
+uint16_t TEST_GF_soundPosition;
+
+uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
+  return TEST_GF_keys[keyChar];
+}
+
+uint32_t TGL_FE_GF_ticks(void) {
+  return TEST_GF_time;
+}
+
+uint8_t TGL_FE_GF_rewindPoll(void) {
+  TEST_GF_rewindPolls++;
+  if (TEST_GF_rewindPollHook) return TEST_GF_rewindPollHook();
+  return TEST_GF_rewindPollAnswer;
+}
+
+void TGL_FE_playSound(uint8_t sound) {
+  TEST_GF_sound = (int8_t)sound;
+  TEST_GF_soundPosition = 0;
+}
+
+void TEST_GF_fillSamples(int16_t *out, uint32_t count) {
+  TGL_FE_GF_fillSamples(&TEST_GF_sound, &TEST_GF_soundPosition, TGL_FE_GF_volumeLevel(), out,
+                        count);
+}
+
+void TEST_GF_reset(void) {
+  TGL_FE_reset();
+  TEST_clientReset();
+
+  TGL_FE_GF_resetPosix();
+  TGL_FE_GF_reset();
+  TGL_FE_GF_applyOptions();
+
+  memset(TEST_GF_keys, 0, sizeof TEST_GF_keys);
+  TEST_GF_time = 0;
+  TEST_GF_rewindPolls = 0;
+  TEST_GF_rewindPollAnswer = 1;
+  TEST_GF_rewindPollHook = NULL;
+  TEST_GF_sound = -1;
+  TEST_GF_soundPosition = 0;
+}
+
+std::string TEST_GF_readFile(const char *name) {
+  FILE *f = fopen(name, "rb");
+  if (!f) return "<missing>";
+  std::string bytes;
+  int c;
+  while ((c = getc(f)) != EOF) bytes.push_back((char)c);
+  fclose(f);
+  return bytes;
+}
+
+void TEST_GF_writeFile(const char *name, const std::string &bytes) {
+  FILE *f = fopen(name, "wb");
+  ASSERT_NE(f, nullptr) << name;
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+bool TEST_GF_exists(const char *name) {
+  return std::filesystem::exists(name);
+}
+
+void TEST_GF_FileTest::SetUp() {
+  previousDir = std::filesystem::current_path().string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "tgl_gf_XXXXXX").string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back(0);
+  ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+  dir = buffer.data();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  TEST_GF_reset();
+}
+
+void TEST_GF_FileTest::TearDown() {
+  TGL_FE_GF_resetPosix();
+  if (!previousDir.empty()) {
+    EXPECT_EQ(chdir(previousDir.c_str()), 0);
+  }
+  if (!dir.empty()) std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,61 @@
+// A platform of the tests' own for the generic front-end layer: keys held by
+// key character from an array, a millisecond clock the test sets, status
+// lines on standard output (the POSIX calls), a rewind poll the test
+// scripts, and the sound start recorded for the sample player. Files are the
+// POSIX calls of tgl_generic_posix, in a fresh directory per file test.
+#ifndef GF_TEST_PLATFORM_H
+#define GF_TEST_PLATFORM_H
+
+#include <gtest/gtest.h>
+#include <stdint.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tgl_generic.h"
+#include "tgl_gf_posix.h"
+
+// TGL_FE_GF_keyPressed(c) answers TEST_GF_keys[c]: set an entry to hold the
+// key with that character ('j' for J, 'U' for up, 'E' for Escape, ...).
+extern uint8_t TEST_GF_keys[256];
+// What TGL_FE_GF_ticks returns.
+extern uint32_t TEST_GF_time;
+
+// Calls of TGL_FE_GF_rewindPoll so far, and what each call answers (1 goes
+// on, 0 asks to quit).
+extern uint32_t TEST_GF_rewindPolls;
+extern uint8_t TEST_GF_rewindPollAnswer;
+// When set, called by TGL_FE_GF_rewindPoll (after counting) for its answer.
+extern uint8_t (*TEST_GF_rewindPollHook)(void);
+
+// The sound TGL_FE_playSound started (-1: none or ended) and the next sample
+// of it, as a front-end keeps them for TGL_FE_GF_fillSamples.
+extern int8_t TEST_GF_sound;
+extern uint16_t TEST_GF_soundPosition;
+// Fills count samples of the playing sound at the option table's volume.
+void TEST_GF_fillSamples(int16_t *out, uint32_t count);
+
+// Puts the library, the test client, the layer and this platform back to
+// program start, with the repaired default options (scale 4, volume 4,
+// speed 3), every key up, the clock at 0, no sound, every rewind poll
+// answered 1. Closes an open demo file.
+void TEST_GF_reset(void);
+
+// The whole content of a file, or "<missing>" when it cannot be opened.
+std::string TEST_GF_readFile(const char *name);
+// Replaces a file's content with bytes.
+void TEST_GF_writeFile(const char *name, const std::string &bytes);
+// 1 when name exists (file or directory).
+bool TEST_GF_exists(const char *name);
+
+// A test that runs in a fresh empty working directory, removed afterwards;
+// the layer is reset before and its demo file closed after.
+class TEST_GF_FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string previousDir;
+  std::string dir;
+};
+
+#endif
