@@ -1,0 +1,341 @@
+// ramplet-replay, run as a user runs it, on the committed play demos: its
+// pictures, trace, GIF and save file against the same demos replayed
+// through the in-memory front-end (whose final screens the play tests hold
+// equal to what the real ramplet photographs), and its answers to bad input.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "play.h"
+#include "tgl_generic.h"
+#include "tgl_memory.h"
+
+namespace {
+
+std::string TEST_readAll(const std::string &path) {
+  std::string text;
+  if (FILE *file = fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    fclose(file);
+  }
+  return text;
+}
+
+void TEST_writeAll(const std::string &path, const std::string &bytes) {
+  FILE *file = fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  fwrite(bytes.data(), 1, bytes.size(), file);
+  fclose(file);
+}
+
+struct TEST_Run {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool with args in dir; its standard output and error are kept.
+TEST_Run TEST_runTool(const std::string &dir, const std::vector<std::string> &args) {
+  std::string out = dir + "/stdout", err = dir + "/stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (!freopen(out.c_str(), "wb", stdout) || !freopen(err.c_str(), "wb", stderr)) _exit(127);
+    std::vector<char *> argv;
+    argv.push_back((char *)TEST_REPLAY_EXE);
+    for (const std::string &a : args) argv.push_back((char *)a.c_str());
+    argv.push_back(nullptr);
+    execv(TEST_REPLAY_EXE, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TEST_readAll(out), TEST_readAll(err)};
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tgl_replay_XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+    dir = buffer.data();
+  }
+  void TearDown() override {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  std::string dir;
+};
+
+const char *const TEST_demos[] = {"map1_guard_cannon_ice", "map4_water_fire",
+                                  "map5_electr_sniper_magic"};
+
+std::string TEST_demoPath(const char *name) {
+  return std::string(TEST_PLAY_DIR) + "/demos/" + name + ".rec";
+}
+
+std::vector<TEST_DemoRecord> TEST_records(const char *name) {
+  std::vector<TEST_DemoRecord> records;
+  EXPECT_TRUE(TEST_parseDemo(TEST_readAll(TEST_demoPath(name)), &records)) << name;
+  return records;
+}
+
+// The screens after every frame of a demo, replayed in memory to the frame
+// of its last record, as the front-end's replay runs it.
+std::vector<std::vector<uint8_t>> TEST_screens(const std::vector<TEST_DemoRecord> &records) {
+  std::vector<std::vector<uint8_t>> screens;
+  TEST_replayInMemory(records, records.back().frame + 1, [&] {
+    screens.emplace_back(TGL_FE_MEM_screen, TGL_FE_MEM_screen + sizeof TGL_FE_MEM_screen);
+  });
+  return screens;
+}
+
+// An RGB PNG decoded: its side and pixels.
+bool TEST_readPng(const std::string &path, uint32_t *side, std::vector<uint8_t> *rgb) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, NULL, rgb->data(), 0, NULL)) return false;
+  if (image.width != image.height) return false;
+  *side = image.width;
+  return true;
+}
+
+// The screen scaled by a whole factor as RGB bytes.
+std::vector<uint8_t> TEST_scaledRgb(const std::vector<uint8_t> &screen, uint32_t scale) {
+  std::vector<uint8_t> rgb;
+  for (uint32_t y = 0; y < 64 * scale; y++)
+    for (uint32_t x = 0; x < 64 * scale; x++) {
+      uint8_t c[3];
+      TGL_colorToRGB(screen[(y / scale) * 64 + x / scale], &c[0], &c[1], &c[2]);
+      rgb.insert(rgb.end(), c, c + 3);
+    }
+  return rgb;
+}
+
+TEST_F(Replay, PicturesAndTraceOfTheCommittedDemos) {
+  for (const char *name : TEST_demos) {
+    SCOPED_TRACE(name);
+    std::vector<TEST_DemoRecord> records = TEST_records(name);
+    std::vector<std::vector<uint8_t>> screens = TEST_screens(records);
+    TEST_Run run = TEST_runTool(
+        dir, {"--ppm", "last.ppm", "--png", "last.png", "--trace", TEST_demoPath(name)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "replaying inputs finished\n");
+    // The PPM is the T key's screenshot of the last frame: the play tests'
+    // golden picture, which the real ramplet -P -S photographs.
+    std::string ppm = TEST_readAll(dir + "/last.ppm");
+    EXPECT_EQ(ppm, TEST_ppmFromScreen(screens.back().data()));
+    EXPECT_EQ(ppm, TEST_readAll(std::string(TEST_PLAY_DIR) + "/golden/" + name + ".ppm"));
+    uint32_t side = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(TEST_readPng(dir + "/last.png", &side, &rgb));
+    EXPECT_EQ(side, 64u);
+    EXPECT_TRUE(rgb == TEST_scaledRgb(screens.back(), 1));
+    // One trace line per frame: number, the buttons in force, screen hash.
+    std::vector<std::string> lines;
+    for (size_t start = 0, nl; (nl = run.out.find('\n', start)) != std::string::npos;
+         start = nl + 1)
+      lines.push_back(run.out.substr(start, nl - start));
+    ASSERT_EQ(lines.size(), screens.size());
+    size_t next = 0;
+    uint8_t held = 0;
+    for (uint32_t f = 0; f < lines.size(); f++) {
+      if (next < records.size() && records[next].frame <= f) held = records[next++].buttons;
+      char expected[32];
+      snprintf(expected, sizeof expected, "%08x %02x %08x", f, held,
+               TGL_FE_GF_screenHash(screens[f].data()));
+      ASSERT_EQ(lines[f], expected) << "frame " << f;
+    }
+  }
+}
+
+TEST_F(Replay, ChosenFrameAndScale) {
+  std::vector<TEST_DemoRecord> records = TEST_records(TEST_demos[0]);
+  std::vector<std::vector<uint8_t>> screens = TEST_screens(records);
+  const uint32_t frames[] = {0, 1, 777, records.back().frame};
+  for (uint32_t frame : frames) {
+    SCOPED_TRACE(frame);
+    TEST_Run run = TEST_runTool(dir, {"--frame", std::to_string(frame), "--ppm", "f.ppm", "--png",
+                                      "f.png", "--scale", "3", TEST_demoPath(TEST_demos[0])});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TEST_readAll(dir + "/f.ppm"), TEST_ppmFromScreen(screens[frame].data()));
+    uint32_t side = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(TEST_readPng(dir + "/f.png", &side, &rgb));
+    EXPECT_EQ(side, 192u);
+    EXPECT_TRUE(rgb == TEST_scaledRgb(screens[frame], 3));
+  }
+}
+
+// The frames of a GIF, decoded with giflib: delays, loop extension, size and
+// every frame's colour indices.
+TEST_F(Replay, GifOfARangeOfFrames) {
+  std::vector<TEST_DemoRecord> records = TEST_records(TEST_demos[1]);
+  std::vector<std::vector<uint8_t>> screens = TEST_screens(records);
+  const struct {
+    const char *scale;
+    uint32_t side;
+  } cases[] = {{nullptr, 128}, {"1", 64}, {"3", 192}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.side);
+    std::vector<std::string> args = {"--gif", "r.gif", "--from", "300", "--to", "420"};
+    if (c.scale) args.insert(args.end(), {"--scale", c.scale});
+    args.push_back(TEST_demoPath(TEST_demos[1]));
+    TEST_Run run = TEST_runTool(dir, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/r.gif.tmp"));
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName((dir + "/r.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, (int)c.side);
+    EXPECT_EQ(gif->SHeight, (int)c.side);
+    ASSERT_NE(gif->SColorMap, nullptr);
+    ASSERT_EQ(gif->SColorMap->ColorCount, 256);
+    for (int i = 0; i < 256; i++) {
+      uint8_t r, g, b;
+      TGL_colorToRGB((uint8_t)i, &r, &g, &b);
+      ASSERT_EQ(gif->SColorMap->Colors[i].Red, r);
+      ASSERT_EQ(gif->SColorMap->Colors[i].Green, g);
+      ASSERT_EQ(gif->SColorMap->Colors[i].Blue, b);
+    }
+    // The loop extension comes before the first frame, so giflib keeps it
+    // with that frame's blocks, its data in the following sub-block.
+    bool loops = false;
+    ASSERT_GT(gif->ImageCount, 0);
+    const SavedImage *first = &gif->SavedImages[0];
+    for (int i = 0; i + 1 < first->ExtensionBlockCount; i++) {
+      const ExtensionBlock *e = &first->ExtensionBlocks[i];
+      if (e->Function == APPLICATION_EXT_FUNC_CODE && e->ByteCount == 11 &&
+          memcmp(e->Bytes, "NETSCAPE2.0", 11) == 0) {
+        const ExtensionBlock *d = &first->ExtensionBlocks[i + 1];
+        loops = d->ByteCount == 3 && d->Bytes[0] == 1 && d->Bytes[1] == 0 && d->Bytes[2] == 0;
+      }
+    }
+    EXPECT_TRUE(loops);
+    ASSERT_EQ(gif->ImageCount, 121);
+    for (int i = 0; i < gif->ImageCount; i++) {
+      GraphicsControlBlock control;
+      ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+      EXPECT_EQ(control.DelayTime, 4) << i;
+      const SavedImage *image = &gif->SavedImages[i];
+      ASSERT_EQ(image->ImageDesc.Width, (int)c.side);
+      const std::vector<uint8_t> &screen = screens[300 + i];
+      uint32_t scale = c.side / 64;
+      for (uint32_t p = 0; p < c.side * c.side; p++) {
+        uint32_t x = p % c.side, y = p / c.side;
+        ASSERT_EQ(image->RasterBits[p], screen[(y / scale) * 64 + x / scale])
+            << "frame " << 300 + i << " pixel " << x << "," << y;
+      }
+    }
+    DGifCloseFile(gif, &error);
+  }
+}
+
+TEST_F(Replay, SaveFileStartsTheReplayAndIsWrittenBack) {
+  std::vector<TEST_DemoRecord> records = TEST_records(TEST_demos[0]);
+  TEST_replayInMemory(records, records.back().frame + 1);
+  std::string reached((const char *)TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE);
+  ASSERT_NE(reached, std::string(TGL_SAVE_SIZE, '\0')) << "the demo saves a best round";
+  // No file: the replay starts from zeros and writes what the game saved.
+  TEST_Run run = TEST_runTool(dir, {"--save", "s.sav", TEST_demoPath(TEST_demos[0])});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(TEST_readAll(dir + "/s.sav"), reached);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/s.sav.tmp"));
+  // A better best round in the file stands: the game saves nothing, and the
+  // file is left as it was.
+  std::string better(TGL_SAVE_SIZE, '\0');
+  better[0] = (char)200;
+  TEST_writeAll(dir + "/s.sav", better);
+  run = TEST_runTool(dir, {"--save", "s.sav", TEST_demoPath(TEST_demos[0])});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(TEST_readAll(dir + "/s.sav"), better);
+}
+
+TEST_F(Replay, BadInputGivesOneLineAndAFailingStatus) {
+  TEST_writeAll(dir + "/empty.rec", "");
+  TEST_writeAll(dir + "/junk.rec", "not a record\nnor this\n");
+  std::string demo = TEST_demoPath(TEST_demos[0]);
+  std::string last = std::to_string(TEST_records(TEST_demos[0]).back().frame);
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{}, 2, "no demo file given (see --help)"},
+      {{"--png"}, 2, "missing file name after --png"},
+      {{"--gif", "", demo}, 2, "missing file name after --gif"},
+      {{"--frame", "x1", demo}, 2, "expected a frame number after --frame"},
+      {{"--frame", "-1", demo}, 2, "expected a frame number after --frame"},
+      {{"--from", "4294967295", demo}, 2, "expected a frame number after --from"},
+      {{"--scale", "9", demo}, 2, "expected a scale from 1 to 8 after --scale"},
+      {{"--scale", "0", demo}, 2, "expected a scale from 1 to 8 after --scale"},
+      {{"--bogus", demo}, 2, "unknown option --bogus"},
+      {{demo, demo}, 2, "more than one demo file: " + demo},
+      {{"--gif", "g.gif", "--from", "9", "--to", "5", demo}, 2, "--to comes before --from"},
+      {{"missing.rec"}, 1, "couldn't open demo file missing.rec"},
+      {{"empty.rec"}, 1, "empty.rec holds no demo records"},
+      {{"junk.rec"}, 1, "junk.rec holds no demo records"},
+      {{"--frame", "99999", "--ppm", "x.ppm", demo},
+       1,
+       "frame 99999 is beyond the demo's end (its last frame is " + last + ")"},
+      {{"--gif", "g.gif", "--to", "99999", demo},
+       1,
+       "--to 99999 is beyond the demo's end (its last frame is " + last + ")"},
+      {{"--gif", "g.gif", "--from", "99999", demo},
+       1,
+       "--from 99999 is beyond the demo's end (its last frame is " + last + ")"},
+      {{"--ppm", "no-such-dir/x.ppm", demo}, 1, "couldn't write no-such-dir/x.ppm"},
+  };
+  for (const auto &c : cases) {
+    std::string shown;
+    for (const std::string &a : c.args) shown += "'" + a + "' ";
+    SCOPED_TRACE(shown);
+    TEST_Run run = TEST_runTool(dir, c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    // The reason is the last line of standard error, one line.
+    std::string err = run.err;
+    ASSERT_FALSE(err.empty());
+    ASSERT_EQ(err.back(), '\n');
+    err.pop_back();
+    std::string lastLine =
+        err.substr(err.rfind('\n') == std::string::npos ? 0 : err.rfind('\n') + 1);
+    EXPECT_EQ(lastLine, "ramplet-replay: " + c.message);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/g.gif"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/g.gif.tmp"));
+  }
+  // Help goes to standard output with status 0.
+  for (const char *help : {"-h", "--help"}) {
+    TEST_Run run = TEST_runTool(dir, {help});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: ramplet-replay [options] DEMO\n", 0), 0u) << run.out;
+  }
+}
+
+TEST_F(Replay, UnreadableLinesAreSkippedAndCounted) {
+  std::string text = TEST_readAll(TEST_demoPath(TEST_demos[0]));
+  TEST_writeAll(dir + "/noisy.rec", "garbage line\n" + text + "ffffffff 10\n");
+  TEST_Run run = TEST_runTool(dir, {"--ppm", "n.ppm", "noisy.rec"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "replaying inputs finished\nskipped 2 unreadable demo lines\n");
+  EXPECT_EQ(TEST_readAll(dir + "/n.ppm"),
+            TEST_readAll(std::string(TEST_PLAY_DIR) + "/golden/" + TEST_demos[0] + ".ppm"));
+}
+
+}  // namespace
