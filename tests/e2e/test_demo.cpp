@@ -60,9 +60,8 @@ class Demo : public TEST_E2E {
         [&](const std::vector<uint8_t> &x) { return TEST_e2eButton(x, button) >= 2; }, &s));
     return TEST_e2eFrame(s) - TEST_e2eButton(s, button) + 1;
   }
-  // Releases key, waits until the client shows button released, then one
-  // frame more: the record of a change is written at the start of the frame
-  // after its first one.
+  // Releases key, waits until the client shows button released, then two
+  // frames more, so that the next change comes in a later frame.
   void release(const char *key, uint8_t button) {
     EXPECT_TRUE(TEST_keyUp(key));
     EXPECT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &x) {
@@ -98,8 +97,9 @@ class Demo : public TEST_E2E {
 
 // Every change of the held buttons is one record, for the first frame of
 // the new set, in rising frame order; the frame is the one the client's
-// picture gives for the press.
-TEST_F(Demo, RecordingWritesOneRecordPerChange) {
+// picture gives for the press. The end of the run adds a record of no
+// button for the last frame run.
+TEST_F(Demo, RecordingWritesOneRecordPerChangeAndOneAtTheEnd) {
   start({"-r", "-b4"});
   uint32_t pressA = hold("j", TGL_BUTTON_A);
   release("j", TGL_BUTTON_A);
@@ -113,13 +113,17 @@ TEST_F(Demo, RecordingWritesOneRecordPerChange) {
   release("a", TGL_BUTTON_LEFT);
   uint32_t pressB = hold("k", TGL_BUTTON_B);
   release("k", TGL_BUTTON_B);
+  std::vector<uint8_t> shown;
+  ASSERT_TRUE(TEST_waitScreen(
+      program.window, [](const std::vector<uint8_t> &) { return true; }, &shown));
   quit();
 
   std::vector<TEST_Record> records;
   ASSERT_TRUE(TEST_parseDemo(TEST_readFile(path("ramplet.rec")), &records));
   const uint8_t expected[] = {TEST_A,     0, TEST_UP,   TEST_UP | TEST_RIGHT,
                               TEST_RIGHT, 0, TEST_DOWN, TEST_DOWN | TEST_LEFT,
-                              TEST_LEFT,  0, TEST_B,    0};
+                              TEST_LEFT,  0, TEST_B,    0,
+                              0};
   ASSERT_EQ(records.size(), sizeof expected);
   for (size_t i = 0; i < records.size(); i++) {
     EXPECT_EQ(records[i].buttons, expected[i]) << "record " << i;
@@ -132,16 +136,23 @@ TEST_F(Demo, RecordingWritesOneRecordPerChange) {
   EXPECT_EQ(records[3].frame, pressRight);
   EXPECT_EQ(records[6].frame, pressDown);
   EXPECT_EQ(records[10].frame, pressB);
+  EXPECT_GE(records[12].frame, TEST_e2eFrame(shown));
 }
 
-// A run with no button pressed records an empty file.
-TEST_F(Demo, RecordingWithoutButtonsLeavesAnEmptyFile) {
+// A run with no button pressed records only its end: no button in the last
+// frame run.
+TEST_F(Demo, RecordingWithoutButtonsWritesOnlyTheEnd) {
   start({"-r"});
   ASSERT_TRUE(TEST_waitFramesPass(program.window, 3));
+  std::vector<uint8_t> shown;
+  ASSERT_TRUE(TEST_waitScreen(
+      program.window, [](const std::vector<uint8_t> &) { return true; }, &shown));
   quit();
-  bool exists = false;
-  EXPECT_EQ(TEST_readFile(path("ramplet.rec"), &exists), "");
-  EXPECT_TRUE(exists);
+  std::vector<TEST_Record> records;
+  ASSERT_TRUE(TEST_parseDemo(TEST_readFile(path("ramplet.rec")), &records));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_GE(records[0].frame, TEST_e2eFrame(shown));
+  EXPECT_EQ(records[0].buttons, 0);
 }
 
 // Each bit of a record's button byte presses its own button: a one-record
@@ -295,7 +306,7 @@ TEST_F(Demo, MissingDemoFile) {
 }
 
 // -l with an empty file ends the replay during start-up and records from
-// the first frame.
+// the first frame, up to the end record.
 TEST_F(Demo, LoadWithEmptyFileRecordsFromTheStart) {
   TEST_writeFile(path("ramplet.rec"), "");
   start({"-l"});
@@ -305,16 +316,19 @@ TEST_F(Demo, LoadWithEmptyFileRecordsFromTheStart) {
   quit();
   std::vector<TEST_Record> records;
   ASSERT_TRUE(TEST_parseDemo(TEST_readFile(path("ramplet.rec")), &records));
-  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].frame, press);
   EXPECT_EQ(records[0].buttons, TEST_B);
   EXPECT_EQ(records[1].buttons, 0);
+  EXPECT_GT(records[2].frame, records[1].frame);
+  EXPECT_EQ(records[2].buttons, 0);
 }
 
 // -l replays the file at once and goes on recording at its end, in the same
-// file: a first run adds the record that releases the last record's buttons
-// (the keys alone count in that frame) and its own presses; a second run
-// replays all of that and appends after it.
+// file: the last record's buttons act in its own frame, the next frame
+// (the keys alone count from then on) releases them, then come the run's
+// own presses and its end record; a second run replays all of that and
+// appends after it.
 TEST_F(Demo, LoadContinuesTheFile) {
   const std::string demo = TEST_demoLine(20, TEST_A);
   TEST_writeFile(path("ramplet.rec"), demo);
@@ -327,35 +341,38 @@ TEST_F(Demo, LoadContinuesTheFile) {
   std::string first = TEST_readFile(path("ramplet.rec"));
   std::vector<TEST_Record> records;
   ASSERT_TRUE(TEST_parseDemo(first, &records));
-  ASSERT_EQ(records.size(), 4u);
-  EXPECT_EQ(first.substr(0, 24), demo + TEST_demoLine(20, 0));
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(first.substr(0, 24), demo + TEST_demoLine(21, 0));
   EXPECT_EQ(records[2].frame, pressA);
   EXPECT_EQ(records[2].buttons, TEST_A);
   EXPECT_GT(records[3].frame, records[2].frame);
   EXPECT_EQ(records[3].buttons, 0);
+  EXPECT_GT(records[4].frame, records[3].frame);
+  EXPECT_EQ(records[4].buttons, 0);
 
   start({"-l"});
   ASSERT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
   std::vector<uint8_t> s;
   ASSERT_TRUE(TEST_waitScreen(
       program.window, [](const std::vector<uint8_t> &) { return true; }, &s));
-  EXPECT_GE(TEST_e2eFrame(s), records[3].frame);
+  EXPECT_GT(TEST_e2eFrame(s), records[4].frame);
   uint32_t pressRight = hold("Right", TGL_BUTTON_RIGHT);
   release("Right", TGL_BUTTON_RIGHT);
   quit();
   std::string second = TEST_readFile(path("ramplet.rec"));
   ASSERT_EQ(second.substr(0, first.size()), first);
   ASSERT_TRUE(TEST_parseDemo(second.substr(first.size()), &records));
-  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].frame, pressRight);
   EXPECT_EQ(records[0].buttons, TEST_RIGHT);
   EXPECT_EQ(records[1].buttons, 0);
+  EXPECT_EQ(records[2].buttons, 0);
 }
 
 // The replay check: a live run recorded with -r and photographed while
-// paused; the demo, ended at the photographed frame, replayed with -P -S in
-// a fresh directory and photographed again: same file name, same bytes, and
-// the same save file.
+// paused; the demo, which ends at the photographed frame, replayed with
+// -P -S in a fresh directory and photographed again: same file name, same
+// bytes, and the same save file.
 TEST_F(Demo, ReplayReproducesTheLiveRun) {
   start({"-r"});
   hold("j", TGL_BUTTON_A);
@@ -379,11 +396,11 @@ TEST_F(Demo, ReplayReproducesTheLiveRun) {
   std::string demo = TEST_readFile(path("ramplet.rec"));
   std::vector<TEST_Record> records;
   ASSERT_TRUE(TEST_parseDemo(demo, &records));
-  ASSERT_EQ(records.size(), 8u);
-  // The replay pauses after the frame of its last record: end the demo at
-  // the photographed frame (the buttons then held: none).
-  ASSERT_LT(records.back().frame, counter - 1);
-  demo += TEST_demoLine(counter - 1, 0);
+  // Eight changes, and the end record: no button in the last frame run,
+  // the one before the photographed counter. The replay pauses after it.
+  ASSERT_EQ(records.size(), 9u);
+  EXPECT_EQ(demo.substr(demo.size() - 12), TEST_demoLine(counter - 1, 0));
+  EXPECT_LT(records[7].frame, counter - 1);
 
   dir = TEST_makeDir();
   TEST_writeFile(path("ramplet.rec"), demo);

@@ -115,8 +115,9 @@ TEST_F(Ramplet, ScreenshotIsWhatTheWindowShows) {
 }
 
 // A live game recorded with -r and photographed while paused; the recording,
-// ended at the photographed frame, replayed at once with -P -S in a fresh
-// directory and photographed: the same name and the same picture. The
+// whose end record names the photographed frame, replayed at once with
+// -P -S in a fresh directory and photographed: the same name and the same
+// picture. The
 // live game leaves the title screen (it loads a map and opens its menu), so
 // the replay has to follow it there.
 TEST_F(Ramplet, LiveGameReproducedByItsReplay) {
@@ -124,7 +125,6 @@ TEST_F(Ramplet, LiveGameReproducedByItsReplay) {
   pass();
   std::string title = screenshot();
   for (const char *key : {"d", "j", "s", "Right", "Right", "Down", "j", "d", "d", "k"}) press(key);
-  // The last release is recorded at the start of the frame after it.
   pass();
   pause("paused");
   std::string live = screenshot();
@@ -135,11 +135,12 @@ TEST_F(Ramplet, LiveGameReproducedByItsReplay) {
   EXPECT_NE(liveBytes, titleBytes);
   uint32_t counter = (uint32_t)strtoul(live.substr(8, 4).c_str(), nullptr, 16);
   std::string demo = TEST_readFile(path("ramplet.rec"));
-  ASSERT_EQ(demo.size(), 12u * 20);
-  ASSERT_EQ(demo.size() % 12, 0u);
-  uint32_t last = (uint32_t)strtoul(demo.substr(demo.size() - 12, 8).c_str(), nullptr, 16);
+  // Twenty changes, and the end record: no button in the last frame run,
+  // the one before the photographed counter.
+  ASSERT_EQ(demo.size(), 12u * 21);
+  uint32_t last = (uint32_t)strtoul(demo.substr(demo.size() - 24, 8).c_str(), nullptr, 16);
   ASSERT_LT(last, counter - 1);
-  demo += TEST_demoLine(counter - 1, 0);
+  EXPECT_EQ(demo.substr(demo.size() - 12), TEST_demoLine(counter - 1, 0));
 
   dir = TEST_makeDir();
   TEST_writeFile(path("ramplet.rec"), demo);

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -197,9 +198,10 @@ TEST_F(Faults, ReadOnlyWorkingDirectoryWithLoadOption) {
 }
 
 // Whatever "ramplet.sav" is, the program starts with its first 32 bytes (0
-// beyond them, all 0 when it cannot be read), and the first change leaves a
-// whole 32-byte file, or, where the name is taken by a directory, leaves the
-// directory and no temporary file.
+// beyond them, all 0 when it cannot be read). The first change leaves a
+// whole 32-byte file in place of a regular one; a directory or a file that
+// cannot be opened is left as it is, with one line saying so, and no
+// temporary file stays behind.
 TEST_F(Faults, SaveFileOfAnyKind) {
   struct Case {
     const char *name;
@@ -215,6 +217,8 @@ TEST_F(Faults, SaveFileOfAnyKind) {
       {"a directory", 1, ""},
       {"unopenable", 2, ""},
   };
+  const std::string kept =
+      "couldn't read save file ramplet.sav: it is left as it is and nothing is saved";
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     std::string save = path("ramplet.sav");
@@ -226,6 +230,8 @@ TEST_F(Faults, SaveFileOfAnyKind) {
     if (c.kind == 2) {
       ASSERT_NO_FATAL_FAILURE(makeUnopenable("ramplet.sav"));
     }
+    struct stat before;
+    ASSERT_EQ(lstat(save.c_str(), &before), 0);
     std::string memory(TGL_SAVE_SIZE, '\0');
     for (size_t i = 0; i < c.bytes.size() && i < TGL_SAVE_SIZE; i++) memory[i] = c.bytes[i];
 
@@ -240,12 +246,23 @@ TEST_F(Faults, SaveFileOfAnyKind) {
     ASSERT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &s) {
       return TEST_e2eSaveByte(s, 0) == (uint8_t)memory[0];
     }));
+    tapKey("j");
+    memory[0] = (char)(memory[0] + 1);
+    ASSERT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &s) {
+      return TEST_e2eSaveByte(s, 0) == (uint8_t)memory[0];
+    }));
     EXPECT_EQ(quit(), 0);
-    struct stat st;
-    if (c.kind == 1) {
-      EXPECT_TRUE(stat(save.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-    } else {
+    TEST_remainingLines(&program);
+    const std::vector<std::string> &lines = program.lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kept), c.kind == 0 ? 0 : 1);
+    struct stat after;
+    ASSERT_EQ(lstat(save.c_str(), &after), 0);
+    if (c.kind == 0) {
       EXPECT_EQ(TEST_readFile(save), memory);
+    } else {
+      EXPECT_EQ(after.st_mode, before.st_mode) << "the save file was replaced";
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the save file was replaced";
+      EXPECT_EQ(after.st_mtime, before.st_mtime);
     }
     EXPECT_FALSE(TEST_fileExists(path("ramplet.sav.tmp")));
   }

@@ -417,11 +417,17 @@ TEST_F(LiveGame, RecordedGameReplaysToTheSamePicture) {
   std::string live = TEST_readFile(path(shots[0]));
   std::vector<TEST_DemoRecord> records;
   ASSERT_TRUE(TEST_parseDemo(TEST_readFile(rec), &records));
-  ASSERT_GE(records.size(), 2u);
-  const TEST_DemoRecord &pressC = records[records.size() - 2], &last = records.back();
-  EXPECT_EQ(pressC.buttons, TEST_DEMO_C);
-  EXPECT_EQ(last.buttons, 0);
-  ASSERT_GT(liveFrame, last.frame);
+  // The press of C, its release and the end record: no button in the last
+  // frame run, which is the photographed frame or later (the release may
+  // be that frame itself, and then it ends the file).
+  ASSERT_GE(records.size(), 3u);
+  size_t lastPress = records.size() - 1;
+  while (lastPress > 0 && records[lastPress].buttons == 0) lastPress--;
+  EXPECT_EQ(records[lastPress].buttons, TEST_DEMO_C);
+  EXPECT_GE(records.size() - lastPress, 2u);
+  EXPECT_LE(records.size() - lastPress, 3u);
+  const TEST_DemoRecord &last = records.back();
+  ASSERT_GE(last.frame + 1, liveFrame);
 
   TEST_replayInMemory(records, liveFrame);
   EXPECT_TRUE(TEST_samePicture(live, TEST_ppmFromScreen(TGL_FE_MEM_screen)));
