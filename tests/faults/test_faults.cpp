@@ -490,3 +490,41 @@ TEST_F(Faults, StoppedAndResumed) {
 }
 
 }  // namespace
+
+// G where nothing can be created: one line, no file, and the game goes on.
+TEST_F(Faults, GifWhereNothingCanBeCreated) {
+  ASSERT_TRUE(launch(CLIENT, {}));
+  ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+  ASSERT_TRUE(TEST_waitFramesPass(program.window, 2));
+  if (!makeReadOnly()) GTEST_SKIP() << "this file system lets files be created anyway";
+  ASSERT_TRUE(TEST_keyDown("g"));
+  std::string line;
+  ASSERT_TRUE(TEST_nextLine(&program, &line));
+  ASSERT_TRUE(TEST_keyUp("g"));
+  EXPECT_EQ(line.rfind("couldn't create ramplet_", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 25), ".gif.tmp: no GIF recorded") << line;
+  ASSERT_TRUE(TEST_waitFramesPass(program.window, 5));
+  EXPECT_EQ(quit(), 0);
+  EXPECT_TRUE(TEST_listDir(dir, "ramplet_").empty());
+}
+
+// SIGKILL while recording a GIF leaves at most its temporary file, never a
+// GIF under the final name.
+TEST_F(Faults, KilledWhileRecordingAGif) {
+  ASSERT_TRUE(launch(CLIENT, {"-b5"}));
+  ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+  ASSERT_TRUE(TEST_waitFramesPass(program.window, 2));
+  ASSERT_TRUE(TEST_keyDown("g"));
+  std::string line;
+  ASSERT_TRUE(TEST_nextLine(&program, &line));
+  ASSERT_TRUE(TEST_keyUp("g"));
+  ASSERT_EQ(line.rfind("recording GIF ramplet_", 0), 0u) << line;
+  std::string name = line.substr(14, line.find(' ', 14) - 14);
+  ASSERT_TRUE(TEST_waitFramesPass(program.window, 30));
+  kill(program.pid, SIGKILL);
+  EXPECT_EQ(TEST_waitExit(&program), 128 + SIGKILL);
+  EXPECT_FALSE(TEST_fileExists(path(name)));
+  EXPECT_TRUE(TEST_fileExists(path(name + ".tmp")));
+  for (const std::string &file : TEST_listDir(dir, "ramplet_"))
+    EXPECT_EQ(file.substr(file.size() - 4), ".tmp") << file;
+}
