@@ -6,7 +6,7 @@
 set -eu
 
 run_pkgs="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev"
-test_pkgs="$run_pkgs libgtest-dev xvfb xdotool openbox x11-utils clang libclang-rt-dev valgrind gifsicle"
+test_pkgs="$run_pkgs libgtest-dev xvfb xdotool openbox x11-utils clang libclang-rt-dev valgrind"
 bench_pkgs="$run_pkgs libbenchmark-dev xvfb xdotool x11-utils"
 
 case "${1:-test}" in
