@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -286,7 +288,25 @@ bool TEST_start(TEST_Program *p, const std::string &exe, const std::vector<std::
   envp.push_back(nullptr);
   for (const std::string &a : all) argv.push_back(const_cast<char *>(a.c_str()));
   argv.push_back(nullptr);
-  int rc = posix_spawn(&p->pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = 0;
+  if (launch.fileSizeLimit < 0) {
+    rc = posix_spawn(&p->pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  } else {
+    // posix_spawn sets no resource limit: the child sets it before exec.
+    p->pid = fork();
+    if (p->pid == 0) {
+      int in = open("/dev/null", O_RDONLY);
+      int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      struct rlimit limit = {(rlim_t)launch.fileSizeLimit, (rlim_t)launch.fileSizeLimit};
+      if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(fds[1], 1) < 0 || dup2(err, 2) < 0 ||
+          chdir(launch.dir.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        _exit(127);
+      signal(SIGXFSZ, SIG_IGN);
+      execve(exe.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+    if (p->pid < 0) rc = errno;
+  }
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {
@@ -384,7 +404,10 @@ bool TEST_findWindow(TEST_Program *p) {
   Display *x = TEST_xDisplay();
   if (!x) return false;
   std::string out;
-  if (!TEST_runTool({"xdotool", "search", "--sync", "--name", "^ramplet$"}, &out)) {
+  // By process as well as name: two copies may run at once.
+  if (!TEST_runTool(
+          {"xdotool", "search", "--sync", "--pid", std::to_string(p->pid), "--name", "^ramplet$"},
+          &out)) {
     ADD_FAILURE() << "no window named ramplet appeared";
     return false;
   }
@@ -408,13 +431,19 @@ bool TEST_findWindow(TEST_Program *p) {
                   << ")";
     return false;
   }
-  while (TEST_now() < end) {
-    XSetInputFocus(x, p->window, RevertToParent, CurrentTime);
+  return TEST_focusWindow(p->window);
+}
+
+bool TEST_focusWindow(unsigned long window) {
+  Display *x = TEST_xDisplay();
+  double end = TEST_now() + TEST_DEADLINE;
+  while (x && TEST_now() < end) {
+    XSetInputFocus(x, window, RevertToParent, CurrentTime);
     XSync(x, False);
     Window focus;
     int revert;
     XGetInputFocus(x, &focus, &revert);
-    if (focus == p->window) return true;
+    if (focus == window) return true;
     TEST_pollPause();
   }
   ADD_FAILURE() << "the window did not take the keyboard focus";
@@ -435,6 +464,9 @@ bool TEST_keyDown(const std::string &key) {
 }
 bool TEST_keyUp(const std::string &key) {
   return TEST_runTool({"xdotool", "keyup", key}, nullptr);
+}
+bool TEST_tapKey(const std::string &key) {
+  return TEST_runTool({"xdotool", "keydown", key, "keyup", key}, nullptr);
 }
 
 bool TEST_closeWindow(unsigned long window) {
@@ -694,10 +726,11 @@ void TEST_E2E::TearDown() {
 }
 
 bool TEST_E2E::launch(const std::string &exe, const std::vector<std::string> &args,
-                      const std::vector<std::string> &env, bool window) {
+                      const std::vector<std::string> &env, bool window, long fileSizeLimit) {
   TEST_Launch settings;
   settings.dir = dir;
   settings.env = env;
+  settings.fileSizeLimit = fileSizeLimit;
   if (!TEST_start(&program, exe, args, settings)) return false;
   return !window || TEST_findWindow(&program);
 }

@@ -38,11 +38,14 @@ struct TEST_Program {
 };
 
 // Settings for a start: the working directory, extra environment variables
-// ("NAME=value"), and whether DISPLAY points at the private display.
+// ("NAME=value"), whether DISPLAY points at the private display, and a limit
+// on the size of any file the program writes (RLIMIT_FSIZE with SIGXFSZ
+// ignored, so a write past it fails as on a full disk; -1: none).
 struct TEST_Launch {
   std::string dir;
   std::vector<std::string> env;
   bool display = true;
+  long fileSizeLimit = -1;
 };
 
 // A fresh, empty working directory, removed when the process ends unless a
@@ -66,14 +69,20 @@ std::vector<std::string> TEST_remainingLines(TEST_Program *p);
 // Kills the program if it still runs and reaps it.
 void TEST_stop(TEST_Program *p);
 
-// Finds the program's window (title "ramplet"), focuses it and waits until
-// it is mapped; turns keyboard auto-repeat off on the display.
+// Finds the program's window (title "ramplet", owned by its process),
+// focuses it and waits until it is mapped; turns keyboard auto-repeat off on
+// the display.
 bool TEST_findWindow(TEST_Program *p);
+// Gives a window the keyboard focus; false after the deadline.
+bool TEST_focusWindow(unsigned long window);
 // Width and height of a window.
 bool TEST_windowSize(unsigned long window, int *width, int *height);
 // Presses or releases a key by its X keysym name ("j", "Escape", "Up").
 bool TEST_keyDown(const std::string &key);
 bool TEST_keyUp(const std::string &key);
+// Presses and releases a key in one go, with no delay in between: a tap far
+// shorter than a frame.
+bool TEST_tapKey(const std::string &key);
 // Sends the window manager's close request (WM_DELETE_WINDOW), as the close
 // button of a title bar does.
 bool TEST_closeWindow(unsigned long window);
@@ -133,7 +142,8 @@ class TEST_E2E : public ::testing::Test {
   // Starts exe in the fixture's directory and, unless it is not expected to
   // open one, finds its window.
   bool launch(const std::string &exe, const std::vector<std::string> &args,
-              const std::vector<std::string> &env = {}, bool window = true);
+              const std::vector<std::string> &env = {}, bool window = true,
+              long fileSizeLimit = -1);
   std::string path(const std::string &name) const { return dir + "/" + name; }
   // Ends the run with Escape: status 0, and "ending ramplet" as the only
   // remaining output line (with onlyLine false: as the last one).

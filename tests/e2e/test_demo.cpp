@@ -352,9 +352,10 @@ TEST_F(Demo, LoadContinuesTheFile) {
 
   start({"-l"});
   ASSERT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
+  // The first frame shown (a frame number other than 0) is past the file.
   std::vector<uint8_t> s;
   ASSERT_TRUE(TEST_waitScreen(
-      program.window, [](const std::vector<uint8_t> &) { return true; }, &s));
+      program.window, [](const std::vector<uint8_t> &x) { return TEST_e2eFrame(x) >= 1; }, &s));
   EXPECT_GT(TEST_e2eFrame(s), records[4].frame);
   uint32_t pressRight = hold("Right", TGL_BUTTON_RIGHT);
   release("Right", TGL_BUTTON_RIGHT);

@@ -200,12 +200,14 @@ TEST_F(Keys, PauseStopsTheFrameCounter) {
   ASSERT_TRUE(TEST_keyDown("p"));
   ASSERT_TRUE(TEST_expectLines(&program, {"paused"}));
   ASSERT_TRUE(TEST_keyUp("p"));
+  // The screenshot names the frame counter: the window shows the frame
+  // before it from then on (waited for: the window may lag behind).
+  std::string first = screenshot();
+  uint32_t frame = (uint32_t)strtoul(first.substr(8, 4).c_str(), nullptr, 16) - 1;
   std::vector<uint8_t> shown;
   ASSERT_TRUE(TEST_waitScreen(
-      program.window, [](const std::vector<uint8_t> &) { return true; }, &shown));
-  uint32_t frame = TEST_e2eFrame(shown);
-
-  std::string first = screenshot();
+      program.window, [&](const std::vector<uint8_t> &s) { return TEST_e2eFrame(s) == frame; },
+      &shown));
   // A held button is not counted while paused; a volume step proves that a
   // pass ran with it held (and that T was seen released).
   ASSERT_TRUE(TEST_keyDown("j"));
@@ -214,7 +216,6 @@ TEST_F(Keys, PauseStopsTheFrameCounter) {
   ASSERT_TRUE(TEST_keyUp("i"));
   std::string second = screenshot();
   EXPECT_EQ(first, second);
-  EXPECT_EQ(first, TEST_screenshotName(frame + 1));
   EXPECT_EQ(TEST_listDir(dir, "ramplet_"), std::vector<std::string>{first});
   std::vector<uint8_t> still;
   ASSERT_TRUE(TEST_waitScreen(

@@ -24,11 +24,13 @@ class Save : public TEST_E2E {
       return TEST_e2eButton(s, button) == 0;
     }));
   }
-  // The 32 save bytes the client shows.
+  // The 32 save bytes the client shows, read from a frame after the first
+  // (a window that has shown no frame yet looks like frame 0 with no byte
+  // set).
   std::string shownBytes() {
     std::vector<uint8_t> s;
     EXPECT_TRUE(TEST_waitScreen(
-        program.window, [](const std::vector<uint8_t> &) { return true; }, &s));
+        program.window, [](const std::vector<uint8_t> &x) { return TEST_e2eFrame(x) >= 1; }, &s));
     std::string bytes;
     for (uint8_t i = 0; i < 32; i++) bytes.push_back((char)TEST_e2eSaveByte(s, i));
     return bytes;
