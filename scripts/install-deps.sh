@@ -6,7 +6,9 @@
 set -eu
 
 run_pkgs="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev"
-test_pkgs="$run_pkgs libgtest-dev xvfb xdotool openbox x11-utils clang libclang-rt-dev valgrind"
+# stress-ng keeps the CPUs busy for a run of the suite on a loaded machine
+# (README, Testing).
+test_pkgs="$run_pkgs libgtest-dev xvfb xdotool openbox x11-utils clang libclang-rt-dev valgrind stress-ng"
 bench_pkgs="$run_pkgs libbenchmark-dev xvfb xdotool x11-utils"
 
 case "${1:-test}" in
