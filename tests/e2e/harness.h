@@ -125,7 +125,10 @@ bool TEST_fileExists(const std::string &path);
 bool TEST_waitFile(const std::string &path, double seconds = TEST_DEADLINE);
 // Names in dir that start with prefix, sorted.
 std::vector<std::string> TEST_listDir(const std::string &dir, const std::string &prefix);
-// Parses a binary PPM (P6, channel maximum 255).
+// Parses a binary PPM (P6, channel maximum 255). Like the screenshot name
+// and demo line below, written here again on purpose: the harness is the
+// oracle of the files the real executable writes, so it shares no code with
+// the front-end or the tools' file module (tgl_files.h).
 bool TEST_readPpm(const std::string &path, TEST_Picture *picture);
 
 // The TGL screenshot file name for a frame counter: "ramplet_XXXX.ppm".

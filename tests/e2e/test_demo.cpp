@@ -24,6 +24,8 @@ struct TEST_Record {
 
 // Splits a demo file into records; fails on any line that is not exactly
 // 8 lower-case hex digits, a space, 2 lower-case hex digits and a line feed.
+// The oracle of the files the executable writes: independent of the
+// front-end's reader and of tgl_files.h.
 ::testing::AssertionResult TEST_parseDemo(const std::string &bytes,
                                           std::vector<TEST_Record> *records) {
   records->clear();

@@ -11,74 +11,13 @@
 #include "tgl.h"
 #include "tgl_memory.h"
 
-// Demo bit of each button id (up, down, left, right, A, B, C): the demo
-// counts the directions clockwise, the ids do not.
-static const uint8_t TEST_demoBitOfId[TGL_BUTTON_COUNT] = {
-    TEST_DEMO_UP, TEST_DEMO_DOWN, TEST_DEMO_LEFT, TEST_DEMO_RIGHT,
-    TEST_DEMO_A,  TEST_DEMO_B,    TEST_DEMO_C};
-
-uint8_t TEST_buttonIdsFromDemo(uint8_t demoButtons) {
-  uint8_t ids = 0;
-  for (uint8_t id = 0; id < TGL_BUTTON_COUNT; id++)
-    if (demoButtons & TEST_demoBitOfId[id]) ids = (uint8_t)(ids | (1 << id));
-  return ids;
-}
-
-uint8_t TEST_demoFromButtonIds(uint8_t buttonIds) {
-  uint8_t demo = 0;
-  for (uint8_t id = 0; id < TGL_BUTTON_COUNT; id++)
-    if (buttonIds & (1 << id)) demo = (uint8_t)(demo | TEST_demoBitOfId[id]);
-  return demo;
-}
-
-std::string TEST_demoText(const std::vector<TEST_DemoRecord> &records) {
-  std::string text;
-  char line[16];
-  for (const TEST_DemoRecord &r : records) {
-    snprintf(line, sizeof line, "%08x %02x\n", (unsigned)r.frame, (unsigned)r.buttons);
-    text += line;
-  }
-  return text;
-}
-
-static int TEST_hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool TEST_parseDemo(const std::string &text, std::vector<TEST_DemoRecord> *records) {
-  records->clear();
-  if (text.size() % 12 != 0) return false;
-  for (size_t at = 0; at < text.size(); at += 12) {
-    uint32_t frame = 0;
-    int buttons = 0;
-    for (size_t i = 0; i < 11; i++) {
-      char c = text[at + i];
-      if (i == 8) {
-        if (c != ' ') return false;
-        continue;
-      }
-      int v = TEST_hexDigit(c);
-      if (v < 0) return false;
-      if (i < 8)
-        frame = frame * 16 + (uint32_t)v;
-      else
-        buttons = buttons * 16 + v;
-    }
-    if (text[at + 11] != '\n') return false;
-    records->push_back({frame, (uint8_t)buttons});
-  }
-  return true;
-}
-
 void TEST_startGame(void) {
   TEST_resetLibrary();
   RPL_resetState();
   TGL_FE_init();
 }
 
-void TEST_replayInMemory(const std::vector<TEST_DemoRecord> &records, uint32_t frames,
+void TEST_replayInMemory(const std::vector<TGL_FILES_DemoRecord> &records, uint32_t frames,
                          const std::function<void(void)> &afterFrame) {
   TEST_startGame();
   size_t next = 0;
@@ -86,32 +25,9 @@ void TEST_replayInMemory(const std::vector<TEST_DemoRecord> &records, uint32_t f
   for (uint32_t f = 0; f < frames; f++) {
     // The front-end applies at most one record per frame, in file order.
     if (next < records.size() && records[next].frame <= f) demo = records[next++].buttons;
-    TGL_FE_MEM_runFrames(1, TEST_buttonIdsFromDemo(demo));
+    TGL_FE_MEM_runFrames(1, TGL_FE_GF_buttonsFromDemoByte(demo));
     if (afterFrame) afterFrame();
   }
-}
-
-std::string TEST_ppmFromScreen(const uint8_t *screen) {
-  std::string ppm = "P6 64 64 255\n";
-  for (int i = 0; i < TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT; i++) {
-    uint8_t rgb[3];
-    TGL_colorToRGB(screen[i], &rgb[0], &rgb[1], &rgb[2]);
-    ppm.append((const char *)rgb, 3);
-  }
-  return ppm;
-}
-
-bool TEST_screenFromPpm(const std::string &ppm, std::vector<uint8_t> *screen) {
-  static const std::string header = "P6 64 64 255\n";
-  if (ppm.size() != header.size() + 64 * 64 * 3 || ppm.compare(0, header.size(), header) != 0)
-    return false;
-  screen->resize(64 * 64);
-  for (size_t i = 0; i < 64 * 64; i++) {
-    const uint8_t *c = (const uint8_t *)ppm.data() + header.size() + 3 * i;
-    // The top bits of each channel are the colour index's bits.
-    (*screen)[i] = (uint8_t)((c[0] & 0xE0) | ((c[1] >> 3) & 0x1C) | (c[2] >> 6));
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -128,7 +44,7 @@ const char *const TEST_towerNames[RPL_TOWER_TYPES] = {"Guard",  "Cannon", "Ice",
 const char *const TEST_stateNames[6] = {"menu", "map", "play menu", "round", "quit?", "lost"};
 
 struct TEST_Player {
-  std::vector<TEST_DemoRecord> *records;
+  std::vector<TGL_FILES_DemoRecord> *records;
   std::string *log;
   std::string error;
   int line = 0;
@@ -138,7 +54,7 @@ struct TEST_Player {
 
 // Runs one frame with these button ids held, recording a change.
 void TEST_frame(TEST_Player *p, uint8_t ids) {
-  uint8_t demo = TEST_demoFromButtonIds(ids);
+  uint8_t demo = TGL_FE_GF_demoByteFromButtons(ids);
   if (demo != p->lastDemo) {
     p->records->push_back({TGL_frame(), demo});
     p->lastDemo = demo;
@@ -380,7 +296,7 @@ bool TEST_command(TEST_Player *p, const std::vector<std::string> &w) {
 
 }  // namespace
 
-bool TEST_playScript(const std::string &script, std::vector<TEST_DemoRecord> *records,
+bool TEST_playScript(const std::string &script, std::vector<TGL_FILES_DemoRecord> *records,
                      std::string *log, std::string *error) {
   TEST_Player p;
   p.records = records;

@@ -1,6 +1,7 @@
 // Whole games of ramplet played through the in-memory front-end: a small
 // scripted player that turns a readable script into the buttons of every
-// frame and the demo records of the SDL2 front-end ("ramplet.rec"), and a
+// frame and the demo records of the SDL2 front-end ("ramplet.rec", read and
+// written by tgl_files.h), and a
 // replayer that runs a demo the way the front-end replays it, so that the
 // pictures the real executable photographs can be derived from the game.
 #ifndef PLAY_H
@@ -12,32 +13,7 @@
 #include <string>
 #include <vector>
 
-// One demo record: from this frame on exactly these buttons are held. The
-// button byte uses the demo's bits: up 0, right 1, down 2, left 3, A 4, B 5,
-// C 6.
-struct TEST_DemoRecord {
-  uint32_t frame;
-  uint8_t buttons;
-};
-
-// Demo bits of the button ids.
-#define TEST_DEMO_UP 0x01
-#define TEST_DEMO_RIGHT 0x02
-#define TEST_DEMO_DOWN 0x04
-#define TEST_DEMO_LEFT 0x08
-#define TEST_DEMO_A 0x10
-#define TEST_DEMO_B 0x20
-#define TEST_DEMO_C 0x40
-
-// The in-memory front-end's button set (bit i = button id i) for a demo
-// button byte, and back.
-uint8_t TEST_buttonIdsFromDemo(uint8_t demoButtons);
-uint8_t TEST_demoFromButtonIds(uint8_t buttonIds);
-
-// The demo file text: one "%08x %02x\n" line per record.
-std::string TEST_demoText(const std::vector<TEST_DemoRecord> &records);
-// Parses demo file text written as above; false on any other line.
-bool TEST_parseDemo(const std::string &text, std::vector<TEST_DemoRecord> *records);
+#include "tgl_files.h"
 
 // Puts the library, the in-memory front-end (empty save memory) and the
 // game back to program start and runs the game's start-up, as a fresh
@@ -48,14 +24,8 @@ void TEST_startGame(void);
 // records put in force, as the front-end's replay does; afterFrame, when
 // given, runs after every frame. The screen then shows frame frames - 1,
 // and the frame counter is frames, which names the screenshot taken then.
-void TEST_replayInMemory(const std::vector<TEST_DemoRecord> &records, uint32_t frames,
+void TEST_replayInMemory(const std::vector<TGL_FILES_DemoRecord> &records, uint32_t frames,
                          const std::function<void(void)> &afterFrame = nullptr);
-
-// A screen as the front-end's binary PPM screenshot ("P6 64 64 255\n" and
-// three bytes per pixel).
-std::string TEST_ppmFromScreen(const uint8_t *screen);
-// The colour indices of a 64 x 64 PPM's pixels; false when it is not one.
-bool TEST_screenFromPpm(const std::string &ppm, std::vector<uint8_t> *screen);
 
 // Plays a script from program start through the in-memory front-end. A
 // script has one command a line ('#' starts a comment); rows are 0-7,
@@ -81,7 +51,7 @@ bool TEST_screenFromPpm(const std::string &ppm, std::vector<uint8_t> *screen);
 // runs to the script's end, and a log line per command and round; on a
 // script that cannot be played (a bad line, an item not available) false
 // and the reason.
-bool TEST_playScript(const std::string &script, std::vector<TEST_DemoRecord> *records,
+bool TEST_playScript(const std::string &script, std::vector<TGL_FILES_DemoRecord> *records,
                      std::string *log, std::string *error);
 
 #endif

@@ -5,18 +5,13 @@
 //   rpl_play_demo SCRIPT [DEMO [SCREENSHOT.ppm]]
 #include <stdio.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "play.h"
 #include "tgl_memory.h"
 
 static bool writeFile(const char *path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-  out.close();
-  if (!out) printf("cannot write %s\n", path);
-  return (bool)out;
+  if (TGL_FILES_write(path, bytes)) return true;
+  printf("cannot write %s\n", path);
+  return false;
 }
 
 int main(int argc, char **argv) {
@@ -24,16 +19,14 @@ int main(int argc, char **argv) {
     printf("usage: rpl_play_demo SCRIPT [DEMO [SCREENSHOT.ppm]]\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
+  std::string script;
+  if (!TGL_FILES_read(argv[1], &script)) {
     printf("cannot read %s\n", argv[1]);
     return 2;
   }
-  std::stringstream script;
-  script << in.rdbuf();
-  std::vector<TEST_DemoRecord> records;
+  std::vector<TGL_FILES_DemoRecord> records;
   std::string log, error;
-  bool ok = TEST_playScript(script.str(), &records, &log, &error);
+  bool ok = TEST_playScript(script, &records, &log, &error);
   fputs(log.c_str(), stdout);
   if (!ok) {
     printf("%s: %s\n", argv[1], error.c_str());
@@ -44,7 +37,7 @@ int main(int argc, char **argv) {
   TEST_replayInMemory(records, frames);
   printf("%zu records; the replay ends on frame %u (screenshot %04x)\n", records.size(),
          (unsigned)(frames - 1), (unsigned)(frames & 0xFFFF));
-  if (argc > 2 && !writeFile(argv[2], TEST_demoText(records))) return 1;
-  if (argc > 3 && !writeFile(argv[3], TEST_ppmFromScreen(TGL_FE_MEM_screen))) return 1;
+  if (argc > 2 && !writeFile(argv[2], TGL_FILES_demoText(records))) return 1;
+  if (argc > 3 && !writeFile(argv[3], TGL_FILES_ppmFromScreen(TGL_FE_MEM_screen))) return 1;
   return 0;
 }

@@ -22,6 +22,18 @@
 
 namespace {
 
+// The demo file's button bits written out, the oracle the real executable's
+// recordings are checked against (the front-end has its own table).
+const uint8_t TEST_DEMO_LEFT = 0x08;
+const uint8_t TEST_DEMO_A = 0x10;
+const uint8_t TEST_DEMO_C = 0x40;
+
+// The colour indices of a 64 x 64 screenshot; false when it is not one.
+bool TEST_screenFromPpm(const std::string &ppm, std::vector<uint8_t> *screen) {
+  screen->resize(TGL_FE_GF_SCREEN_SIZE);
+  return TGL_FILES_screenFromPpm(ppm, screen->data());
+}
+
 std::string TEST_playFile(const std::string &name) {
   return std::string(TEST_PLAY_DIR) + "/" + name;
 }
@@ -50,7 +62,7 @@ uint8_t TEST_countCreeps(uint8_t type) {
 }
 
 // Replays records for frames frames in memory and watches the game.
-TEST_Course TEST_watchReplay(const std::vector<TEST_DemoRecord> &records, uint32_t frames) {
+TEST_Course TEST_watchReplay(const std::vector<TGL_FILES_DemoRecord> &records, uint32_t frames) {
   TEST_Course course;
   uint16_t tiles[RPL_MAP_SQUARES] = {0};
   uint8_t state = RPL_STATE_MENU, type0 = 0, type6 = 0;
@@ -147,11 +159,11 @@ std::string TEST_readScript(const TEST_PlayedGame &game) {
 
 // The demo and the golden screenshot of a game, as committed.
 bool TEST_readDemo(const TEST_PlayedGame &game, std::string *demo,
-                   std::vector<TEST_DemoRecord> *records, std::string *golden) {
+                   std::vector<TGL_FILES_DemoRecord> *records, std::string *golden) {
   bool demoThere = false, goldenThere = false;
   *demo = TEST_readFile(TEST_playFile("demos/" + std::string(game.name) + ".rec"), &demoThere);
   *golden = TEST_readFile(TEST_playFile("golden/" + std::string(game.name) + ".ppm"), &goldenThere);
-  return demoThere && goldenThere && TEST_parseDemo(*demo, records) && !records->empty();
+  return demoThere && goldenThere && TGL_FILES_parseDemo(*demo, records) && !records->empty();
 }
 
 // Pixels where two screenshots differ, described for a failure message.
@@ -241,25 +253,25 @@ class PlayedGames : public ::testing::TestWithParam<TEST_PlayedGame> {};
 // committed screenshots, and the games go through what the table says.
 TEST_P(PlayedGames, ScriptMakesTheDemoAndTheScreenshot) {
   const TEST_PlayedGame &game = GetParam();
-  std::vector<TEST_DemoRecord> played;
+  std::vector<TGL_FILES_DemoRecord> played;
   std::string log, error;
   ASSERT_TRUE(TEST_playScript(TEST_readScript(game), &played, &log, &error)) << error;
   uint32_t frames = played.back().frame + 1;
   if (TEST_updating()) {
     TEST_replayInMemory(played, frames);
     TEST_writeFile(TEST_playFile("demos/" + std::string(game.name) + ".rec"),
-                   TEST_demoText(played));
+                   TGL_FILES_demoText(played));
     TEST_writeFile(TEST_playFile("golden/" + std::string(game.name) + ".ppm"),
-                   TEST_ppmFromScreen(TGL_FE_MEM_screen));
+                   TGL_FILES_ppmFromScreen(TGL_FE_MEM_screen));
   }
   std::string demo, golden;
-  std::vector<TEST_DemoRecord> records;
+  std::vector<TGL_FILES_DemoRecord> records;
   ASSERT_TRUE(TEST_readDemo(game, &demo, &records, &golden)) << "run with TGL_UPDATE_GOLDEN=1";
-  EXPECT_EQ(demo, TEST_demoText(played)) << "the script no longer plays the committed demo\n"
-                                         << log;
+  EXPECT_EQ(demo, TGL_FILES_demoText(played)) << "the script no longer plays the committed demo\n"
+                                              << log;
 
   TEST_Course course = TEST_watchReplay(records, records.back().frame + 1);
-  EXPECT_TRUE(TEST_samePicture(TEST_ppmFromScreen(TGL_FE_MEM_screen), golden));
+  EXPECT_TRUE(TEST_samePicture(TGL_FILES_ppmFromScreen(TGL_FE_MEM_screen), golden));
   EXPECT_EQ(course.maps, game.course.maps);
   EXPECT_EQ(course.built, game.course.built);
   EXPECT_EQ(course.upgrade1, game.course.upgrade1);
@@ -293,7 +305,7 @@ class PlayedGamesE2E : public TEST_E2E, public ::testing::WithParamInterface<TES
 TEST_P(PlayedGamesE2E, RampletReplaysTheDemoToTheScreenshot) {
   const TEST_PlayedGame &game = GetParam();
   std::string demo, golden;
-  std::vector<TEST_DemoRecord> records;
+  std::vector<TGL_FILES_DemoRecord> records;
   ASSERT_TRUE(TEST_readDemo(game, &demo, &records, &golden));
   uint32_t frames = records.back().frame + 1;
   TEST_replayInMemory(records, frames);
@@ -333,9 +345,9 @@ TEST_P(PlayedGamesE2E, RampletReplaysTheDemoToTheScreenshot) {
   struct timespec start, now, pause = {0, 5 * 1000 * 1000};
   clock_gettime(CLOCK_MONOTONIC, &start);
   for (;;) {
-    std::vector<TEST_DemoRecord> records;
+    std::vector<TGL_FILES_DemoRecord> records;
     // A line being written does not parse yet; the next look sees it whole.
-    if (TEST_parseDemo(TEST_readFile(file), &records) && !records.empty() &&
+    if (TGL_FILES_parseDemo(TEST_readFile(file), &records) && !records.empty() &&
         check(records.back().buttons))
       return ::testing::AssertionSuccess();
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -415,8 +427,8 @@ TEST_F(LiveGame, RecordedGameReplaysToTheSamePicture) {
   ASSERT_EQ(shots.size(), 1u);
   uint32_t liveFrame = (uint32_t)strtoul(shots[0].substr(8, 4).c_str(), nullptr, 16);
   std::string live = TEST_readFile(path(shots[0]));
-  std::vector<TEST_DemoRecord> records;
-  ASSERT_TRUE(TEST_parseDemo(TEST_readFile(rec), &records));
+  std::vector<TGL_FILES_DemoRecord> records;
+  ASSERT_TRUE(TGL_FILES_parseDemo(TEST_readFile(rec), &records));
   // The press of C, its release and the end record: no button in the last
   // frame run, which is the photographed frame or later (the release may
   // be that frame itself, and then it ends the file).
@@ -426,11 +438,11 @@ TEST_F(LiveGame, RecordedGameReplaysToTheSamePicture) {
   EXPECT_EQ(records[lastPress].buttons, TEST_DEMO_C);
   EXPECT_GE(records.size() - lastPress, 2u);
   EXPECT_LE(records.size() - lastPress, 3u);
-  const TEST_DemoRecord &last = records.back();
+  const TGL_FILES_DemoRecord &last = records.back();
   ASSERT_GE(last.frame + 1, liveFrame);
 
   TEST_replayInMemory(records, liveFrame);
-  EXPECT_TRUE(TEST_samePicture(live, TEST_ppmFromScreen(TGL_FE_MEM_screen)));
+  EXPECT_TRUE(TEST_samePicture(live, TGL_FILES_ppmFromScreen(TGL_FE_MEM_screen)));
   EXPECT_EQ(RPL_gameState, RPL_STATE_LOST);
   EXPECT_EQ(RPL_mapIndex, 5);
   EXPECT_EQ(RPL_round, 0);

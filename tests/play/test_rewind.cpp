@@ -15,17 +15,10 @@
 
 namespace {
 
-std::vector<TEST_DemoRecord> TEST_demo(const std::string &name) {
+std::vector<TGL_FILES_DemoRecord> TEST_demo(const std::string &name) {
   std::string path = std::string(TEST_PLAY_DIR) + "/demos/" + name + ".rec";
-  std::string text;
-  if (FILE *file = fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    fclose(file);
-  }
-  std::vector<TEST_DemoRecord> records;
-  EXPECT_TRUE(TEST_parseDemo(text, &records)) << path;
+  std::vector<TGL_FILES_DemoRecord> records;
+  EXPECT_TRUE(TGL_FILES_readDemo(path.c_str(), &records)) << path;
   EXPECT_FALSE(records.empty()) << path;
   return records;
 }
@@ -53,7 +46,7 @@ struct TEST_Replay {
 // Replays the records from program start as the front-end does (see
 // TEST_replayInMemory); a rewind turns pixel output off before the first
 // frame and on again for the last.
-TEST_Replay TEST_run(const std::vector<TEST_DemoRecord> &records, bool rewind) {
+TEST_Replay TEST_run(const std::vector<TGL_FILES_DemoRecord> &records, bool rewind) {
   TEST_Replay replay;
   uint32_t frames = records.back().frame + 1;
   TEST_startGame();
@@ -63,7 +56,7 @@ TEST_Replay TEST_run(const std::vector<TEST_DemoRecord> &records, bool rewind) {
     if (rewind) TGL_FE_setPixelOutput(f + 1 == frames ? 1 : 0);
     if (next < records.size() && records[next].frame <= f) demo = records[next++].buttons;
     uint32_t calls = TGL_FE_MEM_calls.drawPixel;
-    TGL_FE_MEM_runFrames(1, TEST_buttonIdsFromDemo(demo));
+    TGL_FE_MEM_runFrames(1, TGL_FE_GF_buttonsFromDemoByte(demo));
     calls = TGL_FE_MEM_calls.drawPixel - calls;
     if (f + 1 == frames)
       replay.pixelCallsOfTheLastFrame = calls;
@@ -80,7 +73,7 @@ TEST_Replay TEST_run(const std::vector<TEST_DemoRecord> &records, bool rewind) {
 class RewindWithoutPixels : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(RewindWithoutPixels, RunsAsTheFullReplay) {
-  std::vector<TEST_DemoRecord> records = TEST_demo(GetParam());
+  std::vector<TGL_FILES_DemoRecord> records = TEST_demo(GetParam());
   ASSERT_FALSE(records.empty());
   TEST_Replay full = TEST_run(records, false);
   TEST_Replay rewind = TEST_run(records, true);

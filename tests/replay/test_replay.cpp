@@ -21,22 +21,15 @@
 
 namespace {
 
+// The file's bytes, or "" when it cannot be read.
 std::string TEST_readAll(const std::string &path) {
   std::string text;
-  if (FILE *file = fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    fclose(file);
-  }
+  TGL_FILES_read(path.c_str(), &text);
   return text;
 }
 
 void TEST_writeAll(const std::string &path, const std::string &bytes) {
-  FILE *file = fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  fwrite(bytes.data(), 1, bytes.size(), file);
-  fclose(file);
+  ASSERT_TRUE(TGL_FILES_write(path.c_str(), bytes)) << path;
 }
 
 struct TEST_Run {
@@ -86,15 +79,15 @@ std::string TEST_demoPath(const char *name) {
   return std::string(TEST_PLAY_DIR) + "/demos/" + name + ".rec";
 }
 
-std::vector<TEST_DemoRecord> TEST_records(const char *name) {
-  std::vector<TEST_DemoRecord> records;
-  EXPECT_TRUE(TEST_parseDemo(TEST_readAll(TEST_demoPath(name)), &records)) << name;
+std::vector<TGL_FILES_DemoRecord> TEST_records(const char *name) {
+  std::vector<TGL_FILES_DemoRecord> records;
+  EXPECT_TRUE(TGL_FILES_parseDemo(TEST_readAll(TEST_demoPath(name)), &records)) << name;
   return records;
 }
 
 // The screens after every frame of a demo, replayed in memory to the frame
 // of its last record, as the front-end's replay runs it.
-std::vector<std::vector<uint8_t>> TEST_screens(const std::vector<TEST_DemoRecord> &records) {
+std::vector<std::vector<uint8_t>> TEST_screens(const std::vector<TGL_FILES_DemoRecord> &records) {
   std::vector<std::vector<uint8_t>> screens;
   TEST_replayInMemory(records, records.back().frame + 1, [&] {
     screens.emplace_back(TGL_FE_MEM_screen, TGL_FE_MEM_screen + sizeof TGL_FE_MEM_screen);
@@ -131,7 +124,7 @@ std::vector<uint8_t> TEST_scaledRgb(const std::vector<uint8_t> &screen, uint32_t
 TEST_F(Replay, PicturesAndTraceOfTheCommittedDemos) {
   for (const char *name : TEST_demos) {
     SCOPED_TRACE(name);
-    std::vector<TEST_DemoRecord> records = TEST_records(name);
+    std::vector<TGL_FILES_DemoRecord> records = TEST_records(name);
     std::vector<std::vector<uint8_t>> screens = TEST_screens(records);
     TEST_Run run = TEST_runTool(
         dir, {"--ppm", "last.ppm", "--png", "last.png", "--trace", TEST_demoPath(name)});
@@ -140,7 +133,7 @@ TEST_F(Replay, PicturesAndTraceOfTheCommittedDemos) {
     // The PPM is the T key's screenshot of the last frame: the play tests'
     // golden picture, which the real ramplet -P -S photographs.
     std::string ppm = TEST_readAll(dir + "/last.ppm");
-    EXPECT_EQ(ppm, TEST_ppmFromScreen(screens.back().data()));
+    EXPECT_EQ(ppm, TGL_FILES_ppmFromScreen(screens.back().data()));
     EXPECT_EQ(ppm, TEST_readAll(std::string(TEST_PLAY_DIR) + "/golden/" + name + ".ppm"));
     uint32_t side = 0;
     std::vector<uint8_t> rgb;
@@ -166,7 +159,7 @@ TEST_F(Replay, PicturesAndTraceOfTheCommittedDemos) {
 }
 
 TEST_F(Replay, ChosenFrameAndScale) {
-  std::vector<TEST_DemoRecord> records = TEST_records(TEST_demos[0]);
+  std::vector<TGL_FILES_DemoRecord> records = TEST_records(TEST_demos[0]);
   std::vector<std::vector<uint8_t>> screens = TEST_screens(records);
   const uint32_t frames[] = {0, 1, 777, records.back().frame};
   for (uint32_t frame : frames) {
@@ -174,7 +167,7 @@ TEST_F(Replay, ChosenFrameAndScale) {
     TEST_Run run = TEST_runTool(dir, {"--frame", std::to_string(frame), "--ppm", "f.ppm", "--png",
                                       "f.png", "--scale", "3", TEST_demoPath(TEST_demos[0])});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(TEST_readAll(dir + "/f.ppm"), TEST_ppmFromScreen(screens[frame].data()));
+    EXPECT_EQ(TEST_readAll(dir + "/f.ppm"), TGL_FILES_ppmFromScreen(screens[frame].data()));
     uint32_t side = 0;
     std::vector<uint8_t> rgb;
     ASSERT_TRUE(TEST_readPng(dir + "/f.png", &side, &rgb));
@@ -186,7 +179,7 @@ TEST_F(Replay, ChosenFrameAndScale) {
 // The frames of a GIF, decoded with giflib: delays, loop extension, size and
 // every frame's colour indices.
 TEST_F(Replay, GifOfARangeOfFrames) {
-  std::vector<TEST_DemoRecord> records = TEST_records(TEST_demos[1]);
+  std::vector<TGL_FILES_DemoRecord> records = TEST_records(TEST_demos[1]);
   std::vector<std::vector<uint8_t>> screens = TEST_screens(records);
   const struct {
     const char *scale;
@@ -249,7 +242,7 @@ TEST_F(Replay, GifOfARangeOfFrames) {
 }
 
 TEST_F(Replay, SaveFileStartsTheReplayAndIsWrittenBack) {
-  std::vector<TEST_DemoRecord> records = TEST_records(TEST_demos[0]);
+  std::vector<TGL_FILES_DemoRecord> records = TEST_records(TEST_demos[0]);
   TEST_replayInMemory(records, records.back().frame + 1);
   std::string reached((const char *)TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE);
   ASSERT_NE(reached, std::string(TGL_SAVE_SIZE, '\0')) << "the demo saves a best round";

@@ -9,6 +9,7 @@
 
 #include "test_support.h"
 #include "tgl.h"
+#include "tgl_files.h"
 
 static const int SIDE = 64;
 
@@ -50,18 +51,6 @@ static bool parseHex(const std::string &text, uint8_t *screen) {
   return n == SIDE * SIDE && high < 0;
 }
 
-static void writePpm(const std::string &path, const uint8_t *screen) {
-  FILE *f = fopen(path.c_str(), "wb");
-  if (!f) return;
-  fprintf(f, "P6 %d %d 255\n", SIDE, SIDE);
-  for (int i = 0; i < SIDE * SIDE; i++) {
-    uint8_t rgb[3];
-    TGL_colorToRGB(screen[i], &rgb[0], &rgb[1], &rgb[2]);
-    fwrite(rgb, 1, 3, f);
-  }
-  fclose(f);
-}
-
 ::testing::AssertionResult TEST_matchesGolden(const std::string &name, const uint8_t *screen) {
   std::string path = std::string(TEST_FIXTURE_DIR) + "/" + name + ".txt";
   const char *update = getenv("TGL_UPDATE_GOLDEN");
@@ -95,8 +84,8 @@ static void writePpm(const std::string &path, const uint8_t *screen) {
   if (differing == 0) return ::testing::AssertionSuccess();
   mkdir(TEST_OUTPUT_DIR, 0777);
   std::string base = std::string(TEST_OUTPUT_DIR) + "/" + name;
-  writePpm(base + ".actual.ppm", screen);
-  writePpm(base + ".expected.ppm", expected);
+  TGL_FILES_writePpm((base + ".actual.ppm").c_str(), screen);
+  TGL_FILES_writePpm((base + ".expected.ppm").c_str(), expected);
   return ::testing::AssertionFailure()
          << differing << " pixels differ from " << path << " (X marks them; pictures in " << base
          << ".actual.ppm and .expected.ppm):\n"
