@@ -32,8 +32,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bench_state.h"
+#include "tgl_files.h"
 #include "tgl_memory.h"
 
 // ---------------------------------------------------------------------------
@@ -43,23 +45,11 @@
 static std::string BOT_records;
 static uint8_t BOT_lastDemoByte;
 
-// Demo byte of a set of button ids: up 0, right 1, down 2, left 3, A 4,
-// B 5, C 6.
-static uint8_t BOT_demoByte(uint8_t buttons) {
-  static const uint8_t bits[TGL_BUTTON_COUNT] = {0, 2, 3, 1, 4, 5, 6};
-  uint8_t byte = 0;
-  for (uint8_t i = 0; i < TGL_BUTTON_COUNT; i++)
-    if (buttons & (1 << i)) byte |= (uint8_t)(1 << bits[i]);
-  return byte;
-}
-
 // Runs one frame with the given buttons, recording a change of them.
 static void BOT_frame(uint8_t buttons) {
-  uint8_t byte = BOT_demoByte(buttons);
+  uint8_t byte = TGL_FE_GF_demoByteFromButtons(buttons);
   if (byte != BOT_lastDemoByte) {
-    char line[16];
-    snprintf(line, sizeof line, "%08x %02x\n", (unsigned)_TGL_frame, byte);
-    BOT_records += line;
+    TGL_FILES_appendDemoRecord(&BOT_records, _TGL_frame, byte);
     BOT_lastDemoByte = byte;
   }
   TGL_FE_MEM_buttons = buttons;
@@ -245,14 +235,9 @@ static void BOT_step(void) {
 }
 
 static int BOT_write(const char *path, const std::string &records) {
-  FILE *file = fopen(path, "w");
-  if (!file) {
-    printf("cannot write %s\n", path);
-    return 1;
-  }
-  fwrite(records.data(), 1, records.size(), file);
-  fclose(file);
-  return 0;
+  if (TGL_FILES_write(path, records)) return 0;
+  printf("cannot write %s\n", path);
+  return 1;
 }
 
 static void BOT_summary(uint32_t frames, size_t records) {
@@ -323,37 +308,22 @@ struct BOT_Checksums {
 // on). A rewind runs every frame but the last with pixel output off, as
 // the front-end's rewind does.
 static int BOT_replayPass(const char *path, uint8_t rewind, BOT_Checksums *out) {
-  FILE *file = fopen(path, "r");
-  if (!file) {
-    printf("cannot read %s\n", path);
+  std::vector<TGL_FILES_DemoRecord> records;
+  if (!TGL_FILES_readDemo(path, &records)) {
+    printf("cannot read %s as a demo file\n", path);
     return 1;
   }
-  // The frame count first: a rewind must know its last frame.
-  unsigned frame = 0, byte = 0, buttons = 0, nextButtons = 0;
-  uint32_t frames = 0;
-  while (fscanf(file, "%x %x", &frame, &byte) == 2) frames = frame + 1;
-  fseek(file, 0, SEEK_SET);
+  // A rewind must know its last frame.
+  uint32_t frames = records.empty() ? 0 : records.back().frame + 1;
   BENCH_startGame();
-  uint32_t screens = 2166136261u, sounds = 2166136261u, nextFrame = 0xFFFFFFFF;
-  if (fscanf(file, "%x %x", &frame, &byte) == 2) {
-    nextFrame = frame;
-    nextButtons = byte;
-  }
+  uint32_t screens = 2166136261u, sounds = 2166136261u;
+  size_t next = 0;
+  uint8_t buttons = 0;
   while (_TGL_frame < frames) {
-    if (_TGL_frame >= nextFrame) {
-      buttons = nextButtons;
-      nextFrame = 0xFFFFFFFF;
-      if (fscanf(file, "%x %x", &frame, &byte) == 2) {
-        nextFrame = frame;
-        nextButtons = byte;
-      }
-    }
-    // Demo bits back to button ids.
-    static const uint8_t bits[TGL_BUTTON_COUNT] = {0, 2, 3, 1, 4, 5, 6};
-    uint8_t ids = 0;
-    for (uint8_t i = 0; i < TGL_BUTTON_COUNT; i++)
-      if (buttons & (1u << bits[i])) ids |= (uint8_t)(1 << i);
-    TGL_FE_MEM_buttons = ids;
+    // At most one record per frame, in file order.
+    if (next < records.size() && _TGL_frame >= records[next].frame)
+      buttons = records[next++].buttons;
+    TGL_FE_MEM_buttons = TGL_FE_GF_buttonsFromDemoByte(buttons);
     uint32_t soundsBefore = TGL_FE_MEM_soundCount;
     if (rewind) TGL_FE_setPixelOutput(_TGL_frame + 1 == frames);
     TGL_FE_loop();
@@ -369,7 +339,6 @@ static int BOT_replayPass(const char *path, uint8_t rewind, BOT_Checksums *out) 
       sounds = BOT_fnv(sounds, entry, sizeof entry);
     }
   }
-  fclose(file);
   out->frames = _TGL_frame;
   out->screens = screens;
   out->pixelCalls = TGL_FE_MEM_calls.drawPixel;
