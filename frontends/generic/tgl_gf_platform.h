@@ -1,6 +1,6 @@
 // What a platform supplies to the generic front-end layer: the calls below,
 // each implemented once per platform (frontends/sdl2/ for the desktop,
-// posix_files.cpp for files on a POSIX system, and so on). The layer itself
+// posix.cpp for files on a POSIX system, and so on). The layer itself
 // needs no C library beyond memset, memcpy and strlen, so it also builds
 // for targets without one.
 //
