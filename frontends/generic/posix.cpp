@@ -125,7 +125,9 @@ uint16_t TGL_FE_GF_demoFileProgress(void) {
 
 uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
   uint8_t mayWrite = TGL_FE_GF_takeLock();
-  int fd = open(TGL_FE_GF_saveFileName, O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a named pipe under the name would wait for a
+  // writer for ever; what is opened is checked to be a regular file below.
+  int fd = open(TGL_FE_GF_saveFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return mayWrite ? TGL_FE_GF_SAVE_MISSING : TGL_FE_GF_SAVE_KEEP;
     TGL_FE_GF_saveFileUnreadable();
