@@ -13,34 +13,58 @@
 
 _TGL_DrawnImage _TGL_drawnImage;
 
+// Clipped once: only the rows and columns that land on the screen are
+// visited, each pixel read straight from its bit (or byte) index, so the
+// hook gets exactly the calls, in the same order, of a clip test per pixel.
 void _TGL_drawImageFast(const uint8_t *image, int8_t x, int8_t y, uint8_t flip,
                         uint8_t transparentColor, uint8_t is1Bit, const uint8_t *mask,
                         uint8_t color1, uint8_t color2) {
-  uint8_t width = image[0], height = image[1];
+  int width = image[0], height = image[1];
   if (width == 0 || height == 0) return;
   const uint8_t *pixels = image + 2;
   const uint8_t *maskBytes = mask ? mask + 2 : NULL;
+  // Column i lands on x + i, mirrored on x + width - 1 - i: the range of i
+  // whose column is in 0..63, and likewise for the rows.
+  int left = flip ? x + width - 1 - (TGL_SCREEN_WIDTH - 1) : -x;
+  int right = flip ? x + width - 1 : TGL_SCREEN_WIDTH - 1 - x;
+  int firstColumn = left > 0 ? left : 0, lastColumn = right < width - 1 ? right : width - 1;
+  int firstRow = y < 0 ? -y : 0;
+  int lastRow = TGL_SCREEN_HEIGHT - 1 - y < height - 1 ? TGL_SCREEN_HEIGHT - 1 - y : height - 1;
   int rowStart = flip ? x + width - 1 : x;
   int step = flip ? -1 : 1;
-  // 1-bit: one bit counter for the whole image; bits run on across rows.
-  uint8_t bitsLeft = 0, line = 0, maskLine = 0xFF;
-  for (int j = 0; j < height; j++) {
-    int px = rowStart, py = y + j;
-    for (int i = 0; i < width; i++, px += step) {
+  // The game's sprites: 8 pixels wide, so a row is one byte of the image
+  // and one of the mask; unmirrored and wholly across the screen, the row
+  // is eight fixed bit tests.
+  if (is1Bit && width == 8 && !flip && firstColumn == 0 && lastColumn == 7) {
+    for (int j = firstRow; j <= lastRow; j++) {
+      uint8_t py = (uint8_t)(y + j);
+      uint8_t bits = pixels[j], shown = maskBytes ? maskBytes[j] : 0xFF;
+      if (shown == 0xFF) {
+        for (int i = 0; i < 8; i++)
+          TGL_FE_drawPixel((uint8_t)(x + i), py, (bits & (0x80 >> i)) ? color1 : color2);
+        continue;
+      }
+      for (int i = 0; i < 8; i++) {
+        uint8_t bit = (uint8_t)(0x80 >> i);
+        if (shown & bit) TGL_FE_drawPixel((uint8_t)(x + i), py, (bits & bit) ? color1 : color2);
+      }
+    }
+    return;
+  }
+  for (int j = firstRow; j <= lastRow; j++) {
+    uint8_t py = (uint8_t)(y + j);
+    int index = j * width + firstColumn;
+    int px = rowStart + step * firstColumn;
+    for (int i = firstColumn; i <= lastColumn; i++, index++, px += step) {
       if (is1Bit) {
-        if (bitsLeft == 0) {
-          line = *pixels++;
-          if (maskBytes) maskLine = *maskBytes++;
-          bitsLeft = 8;
-        }
-        bitsLeft--;
-        uint8_t set = line & 0x80, shown = maskLine & 0x80;
-        line = (uint8_t)(line << 1);
-        if (maskBytes) maskLine = (uint8_t)(maskLine << 1);
-        if (shown) _TGL_putPixel(px, py, set ? color1 : color2);
+        // 1-bit rows are not padded: pixel index n is bit 7 - n % 8 of
+        // byte n / 8, in the image and in the mask alike.
+        int byte = index >> 3, shift = 7 - (index & 7);
+        if (maskBytes && !((maskBytes[byte] >> shift) & 1)) continue;
+        TGL_FE_drawPixel((uint8_t)px, py, ((pixels[byte] >> shift) & 1) ? color1 : color2);
       } else {
-        uint8_t color = *pixels++;
-        if (color != transparentColor) _TGL_putPixel(px, py, color);
+        uint8_t color = pixels[index];
+        if (color != transparentColor) TGL_FE_drawPixel((uint8_t)px, py, color);
       }
     }
   }

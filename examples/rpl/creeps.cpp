@@ -155,6 +155,7 @@ void RPL_creepFinishes(uint8_t index) {
 }
 
 void RPL_moveCreeps(void) {
+  RPL_checkCreepSpots();
   // A creep removed here lets the next one move down into its slot; that one
   // is processed again only in the next frame.
   for (uint8_t i = 0; i < RPL_creepCount; i++) {
@@ -167,9 +168,7 @@ void RPL_moveCreeps(void) {
     }
     if (RPL_updateCounter % speed == 0) creep->pathPosition = (int16_t)(creep->pathPosition + 1);
     int8_t x, y;
-    if (creep->pathPosition >= 0 &&
-        !RPL_pathPositionTo2D(creep->pathStart, creep->pathPosition, &x, &y))
-      RPL_creepFinishes(i);
+    if (creep->pathPosition >= 0 && !RPL_creepSpot(i, &x, &y)) RPL_creepFinishes(i);
   }
 }
 

@@ -41,9 +41,9 @@ static void RPL_drawMainMenu(void) {
   }
 }
 
-// Whether a creep is drawn, and its map position.
-static uint8_t RPL_creepVisible(const RPL_Creep *creep, int8_t *x, int8_t *y) {
-  if (!RPL_pathPositionTo2D(creep->pathStart, creep->pathPosition, x, y)) return 0;
+// Whether the creep in slot is drawn, and its map position.
+static uint8_t RPL_creepVisible(uint8_t slot, int8_t *x, int8_t *y) {
+  if (!RPL_creepSpot(slot, x, y)) return 0;
   return *x >= RPL_xMin && *x <= RPL_xMax;
 }
 
@@ -75,7 +75,7 @@ static void RPL_drawCreeps(void) {
   for (uint8_t i = 0; i < RPL_creepCount; i++) {
     const RPL_Creep *creep = &RPL_creeps[i];
     int8_t x, y;
-    if (!RPL_creepVisible(creep, &x, &y)) continue;
+    if (!RPL_creepVisible(i, &x, &y)) continue;
     uint8_t type = (uint8_t)(creep->typeFreeze & 15);
     // Bob by one pixel with the walked distance and the round's time.
     uint8_t walkBit = (uint8_t)(((uint16_t)creep->pathPosition >> 3) & 1);
@@ -93,10 +93,10 @@ static void RPL_plot(int x, int y, uint8_t color) {
 // The shot of the tower on square, attack progress t, for its target creep.
 static void RPL_drawShot(uint8_t square, uint16_t tower, uint8_t t) {
   uint8_t type = (uint8_t)(tower & RPL_TOWER_TYPE_MASK);
-  const RPL_Creep *creep = &RPL_creeps[(tower & RPL_TOWER_TARGET_MASK) >> RPL_TOWER_TARGET_SHIFT];
+  uint8_t target = (uint8_t)((tower & RPL_TOWER_TARGET_MASK) >> RPL_TOWER_TARGET_SHIFT);
   uint32_t f = TGL_frame();
   int8_t cx, cy;
-  RPL_pathPositionTo2D(creep->pathStart, creep->pathPosition, &cx, &cy);
+  RPL_creepSpot(target, &cx, &cy);
   cx = (int8_t)(cx - RPL_cameraPixelOffset);
   int8_t tx, ty;
   RPL_towerCentre(tower, (int8_t)(8 * (square & 15) - RPL_cameraPixelOffset),
@@ -200,7 +200,7 @@ static void RPL_drawHealthBars(void) {
   for (uint8_t i = 0; i < RPL_creepCount; i++) {
     const RPL_Creep *creep = &RPL_creeps[i];
     int8_t x, y;
-    if (!RPL_creepVisible(creep, &x, &y)) continue;
+    if (!RPL_creepVisible(i, &x, &y)) continue;
     int8_t bx = (int8_t)(x - 4 - RPL_cameraPixelOffset);
     int8_t by = (int8_t)(y - 7);
     TGL_drawRect(bx, by, 8, 3, 0, 1);
@@ -288,6 +288,7 @@ static void RPL_drawMapView(void) {
   uint8_t statusAtBottom =
       (RPL_gameState == RPL_STATE_MAP || RPL_gameState == RPL_STATE_ROUND) && RPL_cursorPos < 16;
   RPL_barY = statusAtBottom ? 59 : 1;
+  RPL_checkCreepSpots();
 
   RPL_drawSquares();
   RPL_drawCreeps();

@@ -148,6 +148,44 @@ uint8_t RPL_pathPositionTo2D(uint8_t pathStart, int16_t pathPosition, int8_t *x,
   return onPath;
 }
 
+// A creep slot's map pixel, and the path and position it was worked out for.
+struct RPL_CreepSpot {
+  uint8_t known;
+  uint8_t onPath;
+  uint8_t pathStart;
+  int16_t pathPosition;
+  int8_t x, y;
+};
+static RPL_CreepSpot RPL_creepSpots[RPL_MAX_CREEPS];
+// The map the kept spots were worked out on.
+static uint8_t RPL_creepSpotsMap[RPL_MAP_RECORD_SIZE];
+
+uint8_t RPL_creepSpot(uint8_t slot, int8_t *x, int8_t *y) {
+  if (slot >= RPL_MAX_CREEPS) {
+    *x = 0;
+    *y = 0;
+    return 0;
+  }
+  const RPL_Creep *creep = &RPL_creeps[slot];
+  RPL_CreepSpot *spot = &RPL_creepSpots[slot];
+  if (!spot->known || spot->pathStart != creep->pathStart ||
+      spot->pathPosition != creep->pathPosition) {
+    spot->onPath = RPL_pathPositionTo2D(creep->pathStart, creep->pathPosition, &spot->x, &spot->y);
+    spot->pathStart = creep->pathStart;
+    spot->pathPosition = creep->pathPosition;
+    spot->known = 1;
+  }
+  *x = spot->x;
+  *y = spot->y;
+  return spot->onPath;
+}
+
+void RPL_checkCreepSpots(void) {
+  if (memcmp(RPL_creepSpotsMap, RPL_map, sizeof RPL_map) == 0) return;
+  memcpy(RPL_creepSpotsMap, RPL_map, sizeof RPL_map);
+  for (uint8_t i = 0; i < RPL_MAX_CREEPS; i++) RPL_creepSpots[i].known = 0;
+}
+
 void RPL_squarePositionTo2D(uint8_t squarePosition, int8_t *x, int8_t *y) {
   *x = (int8_t)(8 * (squarePosition & 15) + 4);
   *y = (int8_t)(8 * (squarePosition >> 4) + 4);

@@ -218,6 +218,14 @@ uint8_t RPL_findPath(uint8_t pathIndex);
 // Map pixel of a path position: 1 on the path, 0 before its start (x, y at
 // the start square's centre) or past its end (x, y at the last square's).
 uint8_t RPL_pathPositionTo2D(uint8_t pathStart, int16_t pathPosition, int8_t *x, int8_t *y);
+// Map pixel of the creep in slot, as RPL_pathPositionTo2D gives it for the
+// creep's path and position (1 on the path; x, y 0 for slots past the
+// array). What is worked out is kept per slot with the path and position it
+// is for, and used again while the creep stands there. RPL_checkCreepSpots
+// drops it all when RPL_map is not the map it was worked out on: a pass
+// over the creeps calls it first.
+uint8_t RPL_creepSpot(uint8_t slot, int8_t *x, int8_t *y);
+void RPL_checkCreepSpots(void);
 // Centre of a square in map pixels.
 void RPL_squarePositionTo2D(uint8_t squarePosition, int8_t *x, int8_t *y);
 // Moves (x1, y1) the fraction t / tMax of the way toward (x2, y2).

@@ -82,7 +82,9 @@ static uint8_t RPL_absDiff(int8_t a, int8_t b) {
 uint8_t RPL_isWithinRange(int8_t x, int8_t y, int8_t x2, int8_t y2, uint8_t range) {
   uint8_t dx = RPL_absDiff(x, x2), dy = RPL_absDiff(y, y2);
   if (dx > range || dy > range) return 0;
-  return TGL_sqrt((uint32_t)(dx * dx + dy * dy)) <= range ? 1 : 0;
+  // isqrt(n) <= range exactly when n < (range + 1)^2: the rounded-down root
+  // without computing it.
+  return (uint32_t)(dx * dx + dy * dy) < (uint32_t)(range + 1) * (uint32_t)(range + 1) ? 1 : 0;
 }
 
 uint8_t RPL_isBigTower(uint16_t tower) {
@@ -206,6 +208,9 @@ void RPL_applySpeedAura(uint8_t center) {
 }
 
 void RPL_towerTick(void) {
+  // Every idle tower looks at every creep: each creep's map pixel is worked
+  // out once, and again only after a hit has moved it.
+  RPL_checkCreepSpots();
   for (uint8_t square = 0; square < RPL_MAP_SQUARES; square++) {
     uint16_t w = RPL_mapTiles[square];
     if (!(w & RPL_TOWER_FLAG)) continue;
@@ -230,7 +235,7 @@ void RPL_towerTick(void) {
       const RPL_Creep *creep = &RPL_creeps[slot];
       if (!RPL_canAttack(w, creep->typeFreeze & 15)) continue;
       int8_t x, y;
-      if (!RPL_pathPositionTo2D(creep->pathStart, creep->pathPosition, &x, &y)) continue;
+      if (!RPL_creepSpot(slot, &x, &y)) continue;
       if (!RPL_isWithinRange(cx, cy, x, y, range)) continue;
       if (type == RPL_TOWER_ICE && (creep->typeFreeze >> 4) != 0) continue;  // skips frozen creeps
       RPL_mapTiles[square] =

@@ -472,4 +472,38 @@ TEST_F(Image, FastAndGeneralPathsAgree) {
   }
 }
 
+// The game's 8-pixel-wide sprites, at every column across and past both
+// edges and at rows past the top and bottom, plain, masked and mirrored:
+// the fast path's screen and number of hook calls are the general path's.
+TEST_F(Image, EightWideSpritesAgreeAtEveryPosition) {
+  const Bytes sprite = {8, 8, 0x81, 0x42, 0x24, 0x18, 0xFF, 0x00, 0xA5, 0x5A};
+  const Bytes mask = {8, 8, 0xFF, 0x7E, 0x3C, 0xFF, 0x00, 0xFF, 0x81, 0xFF};
+  static uint8_t fast[64 * 64];
+  for (int x = -10; x <= 66; x++)
+    for (int y : {-9, -7, -1, 0, 20, 57, 60, 63, 64})
+      for (uint8_t flip : {0, TGL_TRANSFORM_FLIP})
+        for (const uint8_t *m : {(const uint8_t *)nullptr, mask.data()}) {
+          TEST_resetLibrary();
+          fillBackground(TGL_FE_MEM_screen);
+          _TGL_drawImageFast(sprite.data(), (int8_t)x, (int8_t)y, flip, 0, 1, m, 7, 9);
+          memcpy(fast, TGL_FE_MEM_screen, sizeof fast);
+          uint32_t fastCalls = TGL_FE_MEM_calls.drawPixel;
+
+          TEST_resetLibrary();
+          fillBackground(TGL_FE_MEM_screen);
+          _TGL_drawnImage.image = sprite.data();
+          _TGL_drawnImage.mode = TGL_IMAGE_MODE_BINARY;
+          _TGL_drawnImage.binaryMask = m ? m + 2 : nullptr;
+          _TGL_drawnImage.binaryPosition = 0;
+          _TGL_drawnImage.binaryMaskLine = 0;
+          _TGL_drawnImage.binaryColor1 = 7;
+          _TGL_drawnImage.binaryColor2 = 9;
+          _TGL_drawnImage.transparentColor = 0;
+          _TGL_drawImageGeneral((int8_t)x, (int8_t)y, flip);
+          ASSERT_EQ(memcmp(TGL_FE_MEM_screen, fast, sizeof fast), 0)
+              << "at " << x << "," << y << " flip " << (int)flip << " masked " << (m != nullptr);
+          ASSERT_EQ(TGL_FE_MEM_calls.drawPixel, fastCalls);
+        }
+}
+
 }  // namespace

@@ -200,6 +200,64 @@ TEST(PathPosition, EveryPathEndsAtItsLength) {
   }
 }
 
+// A creep slot's spot is its path position's map pixel, on every map and
+// path, before, along and past the path.
+TEST(CreepSpot, IsThePathPositionsPixel) {
+  for (uint8_t map = 0; map < RPL_MAP_COUNT; map++) {
+    TEST_resetGame();
+    RPL_loadMap(map);
+    RPL_checkCreepSpots();
+    for (uint8_t pathStart : {RPL_findPath(0), RPL_findPath(1), (uint8_t)40})
+      for (int16_t position = -12; position < 360; position++) {
+        RPL_creeps[position & 31].pathStart = pathStart;
+        RPL_creeps[position & 31].pathPosition = position;
+        int8_t x = 0, y = 0, ex = 0, ey = 0;
+        uint8_t onPath = RPL_creepSpot((uint8_t)(position & 31), &x, &y);
+        ASSERT_EQ(onPath, RPL_pathPositionTo2D(pathStart, position, &ex, &ey))
+            << "map " << int(map) << " path " << int(pathStart) << " at " << position;
+        ASSERT_EQ(x, ex);
+        ASSERT_EQ(y, ey);
+      }
+  }
+}
+
+// A kept spot is used only while its creep stands there and the map is the
+// one it was worked out on.
+TEST(CreepSpot, FollowsTheCreepAndTheMap) {
+  TEST_resetGame();
+  RPL_loadMap(0);
+  RPL_checkCreepSpots();
+  RPL_creeps[3].pathStart = 0;
+  RPL_creeps[3].pathPosition = 20;
+  int8_t x, y;
+  ASSERT_EQ(RPL_creepSpot(3, &x, &y), 1);
+  EXPECT_EQ(x, 12);  // map 0 starts at square 0x11 and goes down
+  EXPECT_EQ(y, 32);
+  RPL_creeps[3].pathPosition = 21;
+  RPL_creepSpot(3, &x, &y);
+  EXPECT_EQ(y, 33);
+  // Another map with a path of the same offset: after the check the spot
+  // is that map's. Written into the record directly, too.
+  RPL_loadMap(3);
+  RPL_checkCreepSpots();
+  int8_t ex, ey;
+  RPL_pathPositionTo2D(0, 21, &ex, &ey);
+  RPL_creepSpot(3, &x, &y);
+  EXPECT_EQ(x, ex);
+  EXPECT_EQ(y, ey);
+  RPL_map[0] = 0x00;
+  RPL_checkCreepSpots();
+  RPL_pathPositionTo2D(0, 21, &ex, &ey);
+  RPL_creepSpot(3, &x, &y);
+  EXPECT_EQ(x, ex);
+  EXPECT_EQ(y, ey);
+  // No slot past the array.
+  x = y = 5;
+  EXPECT_EQ(RPL_creepSpot(RPL_MAX_CREEPS, &x, &y), 0);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
 TEST(SquarePosition, IsTheSquaresCentre) {
   struct Case {
     uint8_t square;

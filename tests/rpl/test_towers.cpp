@@ -140,6 +140,27 @@ TEST(IsWithinRange, DistanceRoundedDownAndBothDifferences) {
         << int(c.range);
 }
 
+// For every range and horizontal difference, the vertical differences on
+// both sides of the edge, where the rounded-down root of the squared
+// distance passes the range: in range exactly up to the edge.
+TEST(IsWithinRange, EdgeOfEveryRange) {
+  for (int range = 0; range < 256; range++) {
+    int edge = range;  // the largest vertical difference still in range
+    for (int dx = 0; dx < 256; dx++) {
+      if (dx > range) edge = -1;
+      while (edge >= 0 && TGL_sqrt((uint32_t)(dx * dx + edge * edge)) > (uint32_t)range) edge--;
+      for (int dy : {edge, edge + 1}) {
+        if (dy < 0 || dy > 255) continue;
+        // From -128 the differences reach 0..255 in signed bytes.
+        ASSERT_EQ(
+            RPL_isWithinRange(-128, -128, (int8_t)(dx - 128), (int8_t)(dy - 128), (uint8_t)range),
+            dy == edge ? 1 : 0)
+            << "dx " << dx << " dy " << dy << " range " << range;
+      }
+    }
+  }
+}
+
 // The tower takes the lowest slot it may shoot that is on the map and in
 // range.
 TEST(TowerTick, TargetsTheFirstCreepItMayShoot) {
