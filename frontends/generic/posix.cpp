@@ -71,6 +71,9 @@ uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode) {
   if (!TGL_FE_GF_takeLock()) return TGL_FE_GF_FILE_LOCKED;
   TGL_FE_GF_recordFile = fopen(TGL_FE_GF_demoFileName, mode == TGL_FE_GF_FILE_APPEND ? "a" : "w");
   if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
+  // Unbuffered: each record goes to the file in one write as it is made, and
+  // a failed one leaves nothing in a buffer that closing would write later.
+  setvbuf(TGL_FE_GF_recordFile, NULL, _IONBF, 0);
   TGL_FE_GF_demoGoodLength = 0;
   if (fseek(TGL_FE_GF_recordFile, 0, SEEK_END) == 0) {
     long end = ftell(TGL_FE_GF_recordFile);
@@ -88,25 +91,18 @@ int16_t TGL_FE_GF_demoFileReadByte(void) {
 uint8_t TGL_FE_GF_demoFileWrite(const char *bytes, uint8_t length) {
   FILE *file = TGL_FE_GF_recordFile;
   if (!file) return TGL_FE_GF_FILE_FAILED;
-  // Flushed per record, so a run that is killed keeps its input so far.
+  // Written at once, so a run that is killed keeps its input so far.
   if (fwrite(bytes, 1, length, file) == length && fflush(file) == 0) {
     TGL_FE_GF_demoGoodLength += length;
     return TGL_FE_GF_FILE_OK;
   }
   // What did not fit is dropped with the part that did: the file ends on
-  // its last whole line.
-  int fd = fileno(file);
+  // its last whole line. A failed cut leaves a partial last line, which the
+  // reader skips.
+  int cut = ftruncate(fileno(file), TGL_FE_GF_demoGoodLength);
+  (void)cut;
   fclose(file);
   TGL_FE_GF_recordFile = NULL;
-  if (ftruncate(fd, TGL_FE_GF_demoGoodLength) != 0) {
-    int again = open(TGL_FE_GF_demoFileName, O_WRONLY | O_CLOEXEC);
-    if (again >= 0) {
-      if (ftruncate(again, TGL_FE_GF_demoGoodLength) != 0) {
-        // Nothing more can be done; the reader skips a partial last line.
-      }
-      close(again);
-    }
-  }
   return TGL_FE_GF_FILE_FAILED;
 }
 
