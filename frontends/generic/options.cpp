@@ -1,7 +1,8 @@
-// Options, help text and the extension hook.
+// Options, their messages, help text and the extension hook.
 #include "tgl.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
+#include "tgl_gf_text.h"
 
 uint8_t TGL_FE_GF_parameters[TGL_FE_GF_PARAMETER_COUNT];
 uint8_t TGL_FE_GF_running = 1;
@@ -40,6 +41,97 @@ static const char TGL_FE_GF_helpText[] =
     "  -P               like -p but rewind to end (\"load state\")\n"
     "  -l               turns on -P and -r (save/load via demos)\n"
     "  -S               start paused";
+
+// The options that stand alone.
+static const char TGL_FE_GF_flagOptions[] = "hdurpPlS";
+
+void TGL_FE_GF_parseArguments(int argc, char **argv) {
+  TGL_FE_paramParse(argc, argv, TGL_FE_GF_parameters);
+  static const char help[] = "--help";
+  for (int i = 1; i < argc; i++) {
+    uint8_t n = 0;
+    while (n < sizeof help && argv[i][n] == help[n]) n++;
+    if (n == sizeof help) TGL_FE_GF_parameters['h'] = 1;
+  }
+}
+
+// Appends arg to out, cut to a readable length; returns the end.
+static char *TGL_FE_GF_appendArgument(char *out, const char *arg) {
+  const uint8_t longest = 40;
+  uint8_t n = 0;
+  while (arg[n] && n < longest) {
+    out[n] = arg[n];
+    n++;
+  }
+  out[n] = 0;
+  return arg[n] ? TGL_FE_GF_appendText(out + n, "...") : out + n;
+}
+
+// Appends "-X" for option letter X.
+static char *TGL_FE_GF_appendOption(char *out, char letter) {
+  out[0] = '-';
+  out[1] = letter;
+  out[2] = 0;
+  return out + 2;
+}
+
+void TGL_FE_GF_reportArguments(int argc, char **argv) {
+  // "bad value ", an argument of up to 43 characters and the longest tail.
+  char line[96];
+  for (int i = 1; i < argc; i++) {
+    const char *arg = argv[i];
+    const TGL_FE_GF_ValueOption *value = 0;
+    uint8_t flag = 0;
+    // Only "-X" and "-XV" are options; the letter decides which kind.
+    if (arg[0] == '-' && arg[1] && (!arg[2] || !arg[3])) {
+      for (uint8_t k = 0; k < TGL_FE_GF_VALUE_OPTION_COUNT; k++)
+        if (TGL_FE_GF_valueOptions[k].letter == arg[1]) value = &TGL_FE_GF_valueOptions[k];
+      for (const char *f = TGL_FE_GF_flagOptions; *f; f++) flag = (uint8_t)(flag || *f == arg[1]);
+    }
+    char *end;
+    if (value) {
+      if (arg[2] >= value->lowest && arg[2] <= value->highest) continue;
+      end = TGL_FE_GF_appendArgument(TGL_FE_GF_appendText(line, "bad value "), arg);
+      end = TGL_FE_GF_appendOption(TGL_FE_GF_appendText(end, ": "), value->letter);
+      char limits[] = {' ',
+                       't',
+                       'a',
+                       'k',
+                       'e',
+                       's',
+                       ' ',
+                       value->lowest,
+                       ' ',
+                       't',
+                       'o',
+                       ' ',
+                       value->highest,
+                       ',',
+                       ' ',
+                       'd',
+                       'e',
+                       'f',
+                       'a',
+                       'u',
+                       'l',
+                       't',
+                       ' ',
+                       value->fallback,
+                       0};
+      TGL_FE_GF_appendText(end, limits);
+    } else if (flag) {
+      if (!arg[2]) continue;
+      end = TGL_FE_GF_appendArgument(TGL_FE_GF_appendText(line, "bad value "), arg);
+      end = TGL_FE_GF_appendOption(TGL_FE_GF_appendText(end, ": "), arg[1]);
+      end = TGL_FE_GF_appendText(end, " takes no value, read as ");
+      TGL_FE_GF_appendOption(end, arg[1]);
+    } else {
+      end = TGL_FE_GF_appendArgument(TGL_FE_GF_appendText(line, "unknown option "), arg);
+      TGL_FE_GF_appendText(end, ", ignored");
+    }
+    TGL_FE_GF_printLine(line);
+  }
+}
 
 void TGL_FE_GF_printHelp(void) {
   TGL_FE_GF_printLine(TGL_FE_GF_helpText);

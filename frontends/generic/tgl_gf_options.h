@@ -36,6 +36,15 @@ typedef struct TGL_FE_GF_ValueOption {
 // "1".."5" (else "3").
 extern const TGL_FE_GF_ValueOption TGL_FE_GF_valueOptions[TGL_FE_GF_VALUE_OPTION_COUNT];
 
+// Reads the command line into the option table with the core's parser
+// (TGL_FE_paramParse); "--help" asks for the help text as -h does.
+void TGL_FE_GF_parseArguments(int argc, char **argv);
+// Prints one line for each argument after the program's name that is no
+// option of this program ("unknown option ARG, ignored") or carries a bad
+// value ("bad value ARG: -s takes 0 to 8, default 4"; for an option without
+// values "bad value ARG: -d takes no value, read as -d"). The run goes on
+// with the defaults.
+void TGL_FE_GF_reportArguments(int argc, char **argv);
 // Repairs the parsed option values (TGL_FE_GF_valueOptions) and applies the
 // implied options: l turns on P and r, P turns on p, S without p pauses now
 // (with a replay the pause comes when it ends, or at once when the demo

@@ -26,7 +26,7 @@ int main(int argc, char **argv) {
   // Status lines reach a pipe as they are printed, not at exit.
   setvbuf(stdout, NULL, _IOLBF, 0);
 
-  TGL_FE_paramParse(argc, argv, TGL_FE_GF_parameters);
+  TGL_FE_GF_parseArguments(argc, argv);
   if (TGL_FE_GF_parameters['h']) {
     TGL_FE_GF_printHelp();
     return 0;
@@ -36,6 +36,7 @@ int main(int argc, char **argv) {
 
   puts("starting ramplet");
   puts("run with -h for help");
+  TGL_FE_GF_reportArguments(argc, argv);
   if (TGL_FE_GF_parameters['d']) puts("initializing frontend");
   // Without a window there is nothing to run: init has said why.
   if (!TGL_FE_GF_init(TGL_FE_GF_parameters)) return 1;

@@ -12,9 +12,12 @@ namespace {
 
 class Keys : public TEST_E2E {
  protected:
-  void start(const std::vector<std::string> &args) {
+  // optionLines: what the start prints about the arguments.
+  void start(const std::vector<std::string> &args,
+             const std::vector<std::string> &optionLines = {}) {
     ASSERT_TRUE(launch(TEST_CLIENT_EXE, args));
     ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+    ASSERT_TRUE(TEST_expectLines(&program, optionLines));
     ASSERT_TRUE(TEST_waitFramesPass(program.window, 2));
   }
   // Presses a front-end key: holds it until its message is printed (or, with
@@ -95,11 +98,13 @@ TEST_F(Keys, VolumeAndSpeedStepsAndLimits) {
   struct Case {
     const char *name;
     std::vector<std::string> args;
+    const char *optionLine;  // what the start says about the arguments, or null
     std::vector<Step> steps;
   };
   const Case cases[] = {
       {"volume from 0",
        {"-v0"},
+       nullptr,
        {{"u", nullptr},
         {"i", "volume +"},
         {"i", "volume +"},
@@ -113,6 +118,7 @@ TEST_F(Keys, VolumeAndSpeedStepsAndLimits) {
         {"u", "volume -"}}},
       {"volume repaired to 4",
        {"-v9"},
+       "bad value -v9: -v takes 0 to 8, default 4",
        {{"i", "volume +"},
         {"i", "volume +"},
         {"i", "volume +"},
@@ -120,6 +126,7 @@ TEST_F(Keys, VolumeAndSpeedStepsAndLimits) {
         {"i", nullptr}}},
       {"speed from 5",
        {"-b5"},
+       nullptr,
        {{"m", nullptr},
         {"n", "speed -"},
         {"n", "speed -"},
@@ -127,11 +134,15 @@ TEST_F(Keys, VolumeAndSpeedStepsAndLimits) {
         {"n", "speed -"},
         {"n", nullptr},
         {"m", "speed +"}}},
-      {"speed repaired to 3", {"-b0"}, {{"m", "speed +"}, {"m", "speed +"}, {"m", nullptr}}},
+      {"speed repaired to 3",
+       {"-b0"},
+       "bad value -b0: -b takes 1 to 5, default 3",
+       {{"m", "speed +"}, {"m", "speed +"}, {"m", nullptr}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    start(c.args);
+    start(c.args,
+          c.optionLine ? std::vector<std::string>{c.optionLine} : std::vector<std::string>{});
     for (const Step &s : c.steps) press(s.key, s.message);
     EXPECT_FALSE(screenshot().empty());
     quit();
