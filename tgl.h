@@ -84,6 +84,14 @@ uint8_t TGL_loop(void);
 // length. Only front-ends that snapshot the whole console (save states) call
 // it, so a client that runs on no such front-end need not define it.
 uint8_t TGL_clientState(const TGL_StateBlock **blocks);
+// Optional: draws the client's icon (a desktop front-end's window icon)
+// with the library's drawing calls into the top-left side x side pixels of
+// a black screen, and returns side (1..64), or 0 for none. It must change
+// nothing but the screen: no random numbers, sounds or save calls. Front-ends
+// that show an icon call it once at start-up, before TGL_init, and clear the
+// screen afterwards; a client that runs on no such front-end need not define
+// it.
+uint8_t TGL_clientIcon(void);
 
 // ---------------------------------------------------------------------------
 // Supplied by the front-end (hooks the library calls)

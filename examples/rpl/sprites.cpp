@@ -183,3 +183,13 @@ uint8_t RPL_creepColor(uint8_t creepType) {
 void RPL_drawLogo(void) {
   TGL_drawImage1Bit(RPL_logo, 19, 6, 0, 255, 128, 0);
 }
+
+uint8_t TGL_clientIcon(void) {
+  // The FIRE tower's four quarters at twice their size, on the main menu's
+  // white: a 32 x 32 icon.
+  uint8_t color = RPL_towerColor(RPL_TOWER_FLAG | RPL_TOWER_FIRE);
+  for (uint8_t q = 0; q < 4; q++)
+    RPL_drawImage((uint8_t)((q & 1) * 16), (uint8_t)((q >> 1) * 16), (uint8_t)(55 + q), 255, color,
+                  TGL_TRANSFORM_SCALE_2, 0, 0);
+  return 32;
+}

@@ -65,7 +65,7 @@ void TGL_FE_GF_frameTimeLine(uint32_t frame, int32_t frameTimes, char *line) {
   char *end = TGL_FE_GF_uintToStr(frame, number);
   memcpy(line + 6, number, (size_t)(end - number));
   line[6 + (end - number)] = ' ';
-  int32_t microseconds = (int32_t)((int64_t)frameTimes * 1000 / 64);
+  int32_t microseconds = frameTimes / 64;
   TGL_intToStr(microseconds, line + 23);
 }
 
@@ -110,9 +110,9 @@ uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
     if (!TGL_FE_GF_paused || rewind) {
       // Kept in wrapping unsigned arithmetic: the running sum minus the
       // clock may leave the signed range.
-      TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes - TGL_FE_GF_ticks());
+      TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes - TGL_FE_GF_microseconds());
       uint8_t result = TGL_FE_GF_runFrame();
-      TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes + TGL_FE_GF_ticks());
+      TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes + TGL_FE_GF_microseconds());
       if (p['d'] && _TGL_frame % 64 == 0) {
         char line[TGL_FE_GF_FRAME_LINE_SIZE];
         TGL_FE_GF_frameTimeLine(_TGL_frame, TGL_FE_GF_frameTimes, line);

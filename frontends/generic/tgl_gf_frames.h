@@ -16,7 +16,7 @@ extern "C" {
 // Tick time (ms) at which the next frame is due; starts at 0. Times are
 // compared by their signed difference, so the clock may wrap.
 extern uint32_t TGL_FE_GF_nextFrameTime;
-// Milliseconds spent inside frames since the last frame-time line.
+// Microseconds spent inside frames since the last frame-time line.
 extern int32_t TGL_FE_GF_frameTimes;
 
 // When set, called after every frame that runs, with TGL_FE_GF_screen
@@ -49,8 +49,9 @@ uint8_t TGL_FE_GF_framePass(uint32_t time);
 // left to the due time then, in ms; 0 when the frame is due.
 uint16_t TGL_FE_GF_sleepTime(uint32_t time);
 
-// Writes the debug frame-time line for frame with frameTimes ms spent in the
-// last 64 frames into line (at least TGL_FE_GF_FRAME_LINE_SIZE bytes).
+// Writes the debug frame-time line for frame with frameTimes microseconds
+// spent in the last 64 frames (their average ends the line, rounded toward
+// zero) into line (at least TGL_FE_GF_FRAME_LINE_SIZE bytes).
 #define TGL_FE_GF_FRAME_LINE_SIZE 40
 void TGL_FE_GF_frameTimeLine(uint32_t frame, int32_t frameTimes, char *line);
 // Writes "skipped N frames" for N = frames - 1 into line (at least

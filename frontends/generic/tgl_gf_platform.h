@@ -33,8 +33,9 @@ uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar);
 
 // Clock and output -------------------------------------------------------------
 
-// A millisecond clock for the frame-time measurement; it may wrap.
-uint32_t TGL_FE_GF_ticks(void);
+// A microsecond clock for the frame-time measurement (-d): any start, and it
+// may wrap; only differences over a few frames are used.
+uint32_t TGL_FE_GF_microseconds(void);
 // Prints one status line; the platform adds the line end.
 void TGL_FE_GF_printLine(const char *line);
 // Called every TGL_FE_GF_REWIND_POLL_FRAMES frames of a rewind, which

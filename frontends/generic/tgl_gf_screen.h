@@ -48,6 +48,12 @@ uint8_t TGL_FE_GF_saveScreenshot(const char *file, uint8_t replace);
 // this run did not write is never replaced: the shot takes the first free
 // name with a suffix -2, -3, ...
 void TGL_FE_GF_takeScreenshot(uint32_t frame);
+// The client's icon (TGL_clientIcon) drawn by the library on a black
+// screen: copies its side x side pixels, row-major, into icon (up to
+// TGL_FE_GF_SCREEN_SIZE bytes) and returns side, 0 for no icon. The screen
+// is black afterwards. For start-up, before TGL_FE_init; in its own object
+// file, so only front-ends that call it need the client entry.
+uint8_t TGL_FE_GF_drawIcon(uint8_t *icon);
 // Back to program start: a black screen, no screenshot taken.
 void TGL_FE_GF_resetScreen(void);
 

@@ -1,6 +1,6 @@
-// The main-loop pass on SDL2: events, the key state, the clock and sleep,
-// and the rewind's poll. What runs when is the generic layer's frame
-// scheduling.
+// The main-loop pass on SDL2: events, the key state, controllers coming and
+// going, the clock and sleep, the rewind's poll and the paused title. What runs when is the generic
+// layer's frame scheduling.
 #include <stdio.h>
 #include <unistd.h>
 
@@ -22,6 +22,24 @@ uint8_t TGL_FE_GF_controllerButton(SDL_GameControllerButton button) {
   if (TGL_FE_GF_controllerOverride) return TGL_FE_GF_controllerOverride[button];
   if (!SDL_controller) return 0;
   return SDL_GameControllerGetButton(SDL_controller, button);
+}
+
+uint8_t TGL_SDL_openFirstController(void) {
+  if (SDL_controller) return 1;
+  int count = SDL_NumJoysticks();
+  for (int i = 0; i < count && !SDL_controller; i++)
+    if (SDL_IsGameController(i)) SDL_controller = SDL_GameControllerOpen(i);
+  return SDL_controller != NULL;
+}
+
+void TGL_SDL_controllerRemoved(SDL_JoystickID id) {
+  if (!SDL_controller) return;
+  SDL_Joystick *joystick = SDL_GameControllerGetJoystick(SDL_controller);
+  if (joystick && SDL_JoystickInstanceID(joystick) != id) return;
+  SDL_GameControllerClose(SDL_controller);
+  SDL_controller = NULL;
+  // The removed device is gone from the list by now.
+  TGL_SDL_openFirstController();
 }
 
 static uint8_t TGL_SDL_scancodeDown(SDL_Scancode code) {
@@ -114,8 +132,16 @@ uint8_t TGL_FE_GF_loop(const uint8_t *params) {
       uint8_t keyChar = TGL_SDL_keyChar(event.key.keysym.scancode);
       if (keyChar) TGL_FE_GF_keyWentDown(keyChar);
     } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+      // Only the controller in use presses buttons.
+      SDL_Joystick *joystick =
+          SDL_controller ? SDL_GameControllerGetJoystick(SDL_controller) : NULL;
       uint8_t keyChar = TGL_SDL_buttonChar(event.cbutton.button);
-      if (keyChar) TGL_FE_GF_keyWentDown(keyChar);
+      if (keyChar && joystick && SDL_JoystickInstanceID(joystick) == event.cbutton.which)
+        TGL_FE_GF_keyWentDown(keyChar);
+    } else if (event.type == SDL_CONTROLLERDEVICEADDED) {
+      TGL_SDL_openFirstController();
+    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+      TGL_SDL_controllerRemoved(event.cdevice.which);
     }
   }
   return 1;
@@ -126,8 +152,12 @@ uint32_t TGL_FE_GF_sleep(uint16_t sleepMs) {
   return SDL_GetTicks();
 }
 
-uint32_t TGL_FE_GF_ticks(void) {
-  return SDL_GetTicks();
+uint32_t TGL_FE_GF_microseconds(void) {
+  // Whole seconds and the rest apart, so that the product cannot overflow
+  // for any counter frequency.
+  uint64_t count = SDL_GetPerformanceCounter(), frequency = SDL_GetPerformanceFrequency();
+  if (!frequency) return 0;
+  return (uint32_t)(count / frequency * 1000000u + count % frequency * 1000000u / frequency);
 }
 
 uint8_t TGL_FE_GF_rewindPoll(void) {
@@ -150,6 +180,8 @@ void _TGL_FE_GF_mainLoopIteration(void) {
   // G is read with the front-end keys, in a due pass, at position 6.
   if (TGL_FE_GF_frameDue(time) && TGL_FE_GF_handleKey('g', 6) == 1) TGL_SDL_toggleGif();
   if (TGL_FE_GF_framePass(time)) TGL_FE_GF_present(TGL_FE_GF_screen);
+  // The pause key and the end of a replay change the pause inside the pass.
+  TGL_SDL_followPause();
   uint16_t sleepMs = TGL_FE_GF_sleepTime(time);
   TGL_FE_GF_sleep(sleepMs);
   // In the last millisecond before a frame the sleep is 0: the millisecond

@@ -1,5 +1,6 @@
-// SDL2 start-up and shut-down: every subsystem, the window, renderer and
-// texture, the input devices and the audio device, each result checked.
+// SDL2 start-up and shut-down: every subsystem on its own, the window with
+// its icon, renderer and texture, the input devices and the audio device,
+// each result checked.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,6 +37,20 @@ static uint8_t TGL_SDL_initFailed(const char *what) {
   return 0;
 }
 
+// The window icon: the client draws it through the library into the console
+// screen (black again afterwards); without one the window manager's own
+// stays.
+static void TGL_SDL_setIcon(void) {
+  static uint8_t icon[TGL_FE_GF_SCREEN_SIZE];
+  uint8_t side = TGL_FE_GF_drawIcon(icon);
+  if (!side) return;
+  SDL_Surface *surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(icon, side, side, 8, side, SDL_PIXELFORMAT_RGB332);
+  if (!surface) return;
+  SDL_SetWindowIcon(SDL_window, surface);
+  SDL_FreeSurface(surface);
+}
+
 uint8_t TGL_FE_GF_init(const uint8_t *CLIParameters) {
   // Each subsystem on its own: one that fails (no sound device, no
   // joystick support) leaves the others working.
@@ -66,15 +81,26 @@ uint8_t TGL_FE_GF_init(const uint8_t *CLIParameters) {
     SDL_SetError("no display available");
     return TGL_SDL_initFailed("initialize video");
   }
-  SDL_window = SDL_CreateWindow("ramplet", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                TGL_SCREEN_WIDTH * screenScale, TGL_SCREEN_HEIGHT * screenScale,
-                                SDL_WINDOW_SHOWN);
+  // Resizable (and so maximisable); the picture keeps square pixels at any
+  // size through the renderer's logical size with integer scaling.
+  SDL_window =
+      SDL_CreateWindow(TGL_SDL_windowTitle(TGL_FE_GF_paused), SDL_WINDOWPOS_UNDEFINED,
+                       SDL_WINDOWPOS_UNDEFINED, TGL_SCREEN_WIDTH * screenScale,
+                       TGL_SCREEN_HEIGHT * screenScale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!SDL_window) return TGL_SDL_initFailed("create window");
+  TGL_SDL_titlePaused = TGL_FE_GF_paused;
+  SDL_SetWindowMinimumSize(SDL_window, TGL_SCREEN_WIDTH, TGL_SCREEN_HEIGHT);
+  TGL_SDL_setIcon();
   if (fullscreen && SDL_SetWindowFullscreen(SDL_window, SDL_WINDOW_FULLSCREEN_DESKTOP) < 0)
     printf("SDL: could not switch to full screen: %s\n", SDL_GetError());
 
   SDL_renderer = SDL_CreateRenderer(SDL_window, -1, 0);
   if (!SDL_renderer) return TGL_SDL_initFailed("create renderer");
+  // Drawing happens in console pixels, scaled by the largest whole number
+  // that fits the window, centred; the rest of the window is black.
+  if (SDL_RenderSetLogicalSize(SDL_renderer, TGL_SCREEN_WIDTH, TGL_SCREEN_HEIGHT) < 0 ||
+      SDL_RenderSetIntegerScale(SDL_renderer, SDL_TRUE) < 0)
+    return TGL_SDL_initFailed("set the renderer's scaling");
 
   int side = SDL_pixelArtUpscale ? 2 * TGL_SCREEN_WIDTH : TGL_SCREEN_WIDTH;
   SDL_texture =
@@ -82,8 +108,9 @@ uint8_t TGL_FE_GF_init(const uint8_t *CLIParameters) {
   if (!SDL_texture) return TGL_SDL_initFailed("create texture");
 
   SDL_keyboardState = SDL_GetKeyboardState(NULL);
-  // No joystick support leaves the keyboard; no message, as without a pad.
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_controller = SDL_GameControllerOpen(0);
+  // No controller support leaves the keyboard; no message, as without a
+  // pad. Controllers added later are taken up by the event loop.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) TGL_SDL_openFirstController();
   SDL_PumpEvents();
   SDL_GameControllerUpdate();
 

@@ -39,7 +39,7 @@ void TGL_FE_GF_end(void);
 // SDL2's key state array indexed by scancode (tests may point it at an
 // array of SDL_NUM_SCANCODES bytes of their own); NULL reads as all up.
 extern const uint8_t *SDL_keyboardState;
-// The first game controller, or NULL.
+// The game controller in use (the first one found), or NULL.
 extern SDL_GameController *SDL_controller;
 // When non-NULL, controller buttons are read from this array (indexed by
 // SDL_GameControllerButton, SDL_CONTROLLER_BUTTON_MAX entries) instead of
@@ -51,17 +51,33 @@ extern const uint8_t *TGL_FE_GF_controllerOverride;
 // Escape check.
 void _TGL_FE_GF_mainLoopIteration(void);
 // Drains the event queue, noting keys and controller buttons that went down
-// (so taps are seen); 0 as soon as a quit event comes, else 1.
+// (so taps are seen) and taking up controllers added or removed; 0 as soon
+// as a quit event comes, else 1.
 uint8_t TGL_FE_GF_loop(const uint8_t *params);
 // State of one controller button through the override or the device; 0
 // without a controller.
 uint8_t TGL_FE_GF_controllerButton(SDL_GameControllerButton button);
+// Opens the first game controller present unless one is open; 1 when one
+// is open afterwards.
+uint8_t TGL_SDL_openFirstController(void);
+// A controller was removed (instance id): closes it if it is the one in
+// use, then takes up the first other one present.
+void TGL_SDL_controllerRemoved(SDL_JoystickID id);
 // Sleeps sleepMs milliseconds when non-zero; returns SDL_GetTicks().
 uint32_t TGL_FE_GF_sleep(uint16_t sleepMs);
 
 // Video output (video.cpp) ----------------------------------------------------
 
-// Shows a 64 x 64 screen in the window (through Scale2x when upscaling).
+// "ramplet (paused)" while paused, else "ramplet".
+const char *TGL_SDL_windowTitle(uint8_t paused);
+// Whether the window's title says paused.
+extern uint8_t TGL_SDL_titlePaused;
+// Sets the title when the pause flag differs from what it says; called
+// once per main-loop pass.
+void TGL_SDL_followPause(void);
+
+// Shows a 64 x 64 screen in the window (through Scale2x when upscaling) at
+// the largest whole scale that fits, centred on black.
 void TGL_FE_GF_present(const uint8_t *screen);
 // Shows the last presented picture with a loading bar over its bottom,
 // filled to progress (0..1000); the game's screen is not touched.

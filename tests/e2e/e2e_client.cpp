@@ -8,6 +8,13 @@
 
 void TGL_init(void) {}
 
+uint8_t TGL_clientIcon(void) {
+  for (uint8_t y = 0; y < TEST_E2E_ICON_SIDE; y++)
+    for (uint8_t x = 0; x < TEST_E2E_ICON_SIDE; x++)
+      TGL_drawPixel((int8_t)x, (int8_t)y, TEST_e2eIconColor(x, y));
+  return TEST_E2E_ICON_SIDE;
+}
+
 // Draws the bits of value in a row from x = 0, bit 0 first, set bits in color.
 static void TEST_e2eDrawBits(uint32_t value, uint8_t bits, int8_t y, uint8_t color) {
   for (uint8_t i = 0; i < bits; i++)

@@ -14,6 +14,8 @@
 //   unchanged (which must write nothing);
 //   TGL_loop returns 0 in the frame in which C has been held
 //   TEST_E2E_END_HOLD frames.
+// Icon (TGL_clientIcon): TEST_E2E_ICON_SIDE pixels square, colour
+// TEST_e2eIconColor(x, y) at (x, y).
 #ifndef E2E_CLIENT_H
 #define E2E_CLIENT_H
 
@@ -29,5 +31,9 @@
 #define TEST_E2E_BUTTON_COLOR 0x1C
 #define TEST_E2E_SAVE_COLOR 0xE0
 #define TEST_E2E_EXTENSION_COLOR 0x03
+
+#define TEST_E2E_ICON_SIDE 24
+// A different colour in each of the icon's pixels of a row, rows apart.
+#define TEST_e2eIconColor(x, y) ((unsigned char)((x)*10 + (y)*3))
 
 #endif

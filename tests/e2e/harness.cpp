@@ -33,6 +33,7 @@ namespace {
 pid_t TEST_xvfbPid = -1;
 pid_t TEST_wmPid = -1;
 std::string TEST_displayName;
+std::string TEST_screenGeometry = "1024x768x24";
 Display *TEST_x = nullptr;
 std::vector<std::string> TEST_dirsToRemove;
 int TEST_stderrCount = 0;
@@ -194,7 +195,7 @@ const char *TEST_display(void) {
   if (pipe(fds) != 0) return "";
   // -displayfd makes Xvfb take the first free display and tell us which.
   TEST_xvfbPid = TEST_spawnHelper({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                   "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                                   TEST_screenGeometry, "-nolisten", "tcp", "-noreset"},
                                   fds[1], {});
   close(fds[1]);
   std::string number;
@@ -214,6 +215,12 @@ const char *TEST_display(void) {
   }
   TEST_displayName = ":" + number;
   return TEST_displayName.c_str();
+}
+
+bool TEST_setScreenSize(int width, int height) {
+  if (!TEST_displayName.empty()) return false;
+  TEST_screenGeometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  return true;
 }
 
 void TEST_screenSize(int *width, int *height) {
@@ -405,9 +412,9 @@ bool TEST_findWindow(TEST_Program *p) {
   if (!x) return false;
   std::string out;
   // By process as well as name: two copies may run at once.
-  if (!TEST_runTool(
-          {"xdotool", "search", "--sync", "--pid", std::to_string(p->pid), "--name", "^ramplet$"},
-          &out)) {
+  if (!TEST_runTool({"xdotool", "search", "--sync", "--pid", std::to_string(p->pid), "--name",
+                     "^ramplet( \\(paused\\))?$"},
+                    &out)) {
     ADD_FAILURE() << "no window named ramplet appeared";
     return false;
   }

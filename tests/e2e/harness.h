@@ -18,9 +18,13 @@
 // Seconds any single wait may take before the test fails.
 #define TEST_DEADLINE 30.0
 
-// The display ":N" of this process's Xvfb (1024 x 768, 24 bits), started on
-// first use and stopped at exit.
+// The display ":N" of this process's Xvfb (1024 x 768, 24 bits, unless
+// TEST_setScreenSize chose another size), started on first use and stopped
+// at exit.
 const char *TEST_display(void);
+// Chooses the display's screen size; false once the display is up (several
+// tests run in one process), which then keeps its size.
+bool TEST_setScreenSize(int width, int height);
 // Width and height of that display's screen.
 void TEST_screenSize(int *width, int *height);
 // Starts openbox on the display (once); full screen needs a window manager.
@@ -69,9 +73,9 @@ std::vector<std::string> TEST_remainingLines(TEST_Program *p);
 // Kills the program if it still runs and reaps it.
 void TEST_stop(TEST_Program *p);
 
-// Finds the program's window (title "ramplet", owned by its process),
-// focuses it and waits until it is mapped; turns keyboard auto-repeat off on
-// the display.
+// Finds the program's window (title "ramplet", or "ramplet (paused)", owned
+// by its process), focuses it and waits until it is mapped; turns keyboard
+// auto-repeat off on the display.
 bool TEST_findWindow(TEST_Program *p);
 // Gives a window the keyboard focus; false after the deadline.
 bool TEST_focusWindow(unsigned long window);

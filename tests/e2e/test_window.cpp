@@ -64,7 +64,8 @@ TEST_F(Window, SizeFollowsTheScaleOption) {
 }
 
 // Scale 0 is desktop full screen (it needs a window manager): the window
-// takes the screen's size and the square picture is stretched over it.
+// takes the screen's size and the picture keeps square pixels, at the
+// largest whole scale that fits (12 for 768 rows), centred.
 TEST_F(Window, ScaleZeroIsFullScreen) {
   TEST_startWindowManager();
   int screenWidth, screenHeight;
@@ -79,8 +80,8 @@ TEST_F(Window, ScaleZeroIsFullScreen) {
   EXPECT_EQ(width, 1024);
   EXPECT_EQ(height, 768);
   ASSERT_TRUE(TEST_waitFramesPass(program.window, 2));
-  // The picture fills the screen without borders: the client's blue pixel in
-  // the top-right corner becomes a 16 x 12 block (1024 / 64 by 768 / 64).
+  // The picture is 768 x 768 from x = 128: the client's blue pixel in its
+  // top-right corner becomes a 12 x 12 block, black beside it.
   TEST_Picture picture;
   ASSERT_TRUE(TEST_grabWindow(program.window, &picture));
   auto index = [&](int x, int y) {
@@ -88,10 +89,11 @@ TEST_F(Window, ScaleZeroIsFullScreen) {
     return TEST_indexFromRgb(c[0], c[1], c[2]);
   };
   for (int y = 0; y < 12; y++)
-    for (int x = 1008; x < 1024; x++)
+    for (int x = 884; x < 896; x++)
       ASSERT_EQ(index(x, y), TEST_E2E_EXTENSION_COLOR) << x << "," << y;
-  EXPECT_NE(index(1007, 0), TEST_E2E_EXTENSION_COLOR);
-  EXPECT_NE(index(1023, 12), TEST_E2E_EXTENSION_COLOR);
+  EXPECT_NE(index(883, 0), TEST_E2E_EXTENSION_COLOR);
+  EXPECT_NE(index(895, 12), TEST_E2E_EXTENSION_COLOR);
+  for (int x = 896; x < 1024; x++) ASSERT_EQ(index(x, 0), 0) << x;
   quit(false);
 }
 

@@ -127,13 +127,18 @@ TEST(DebugLines, FrameTimeLine) {
     int32_t frameTimes;
     const char *line;
   } cases[] = {
-      {64, 128, "frame 64      us/frame 2000"},
+      {64, 128000, "frame 64      us/frame 2000"},
       {128, 0, "frame 128     us/frame 0"},
-      {192, 1, "frame 192     us/frame 15"},
-      {256, -1, "frame 256     us/frame -15"},
-      {1234567, 100, "frame 1234567 us/frame 1562"},
-      {12345678, 64, "frame 12345678 s/frame 1000"},
-      {4294967232u, 64, "frame 4294967232 frame 1000"},
+      {192, 1000, "frame 192     us/frame 15"},
+      {256, -1000, "frame 256     us/frame -15"},
+      {1234567, 100000, "frame 1234567 us/frame 1562"},
+      {12345678, 64000, "frame 12345678 s/frame 1000"},
+      {4294967232u, 64000, "frame 4294967232 frame 1000"},
+      // Microseconds below one per frame, and times no millisecond clock
+      // could tell apart.
+      {320, 63, "frame 320     us/frame 0"},
+      {384, 64 * 37, "frame 384     us/frame 37"},
+      {448, 64 * 1501 + 63, "frame 448     us/frame 1501"},
   };
   for (const auto &c : cases) {
     char line[TGL_FE_GF_FRAME_LINE_SIZE];
