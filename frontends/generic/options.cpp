@@ -57,6 +57,7 @@ void TGL_FE_GF_parseArguments(int argc, char **argv) {
 
 // Appends arg to out, cut to a readable length; returns the end.
 static char *TGL_FE_GF_appendArgument(char *out, const char *arg) {
+  if (!*arg) return TGL_FE_GF_appendText(out, "\"\"");
   const uint8_t longest = 40;
   uint8_t n = 0;
   while (arg[n] && n < longest) {

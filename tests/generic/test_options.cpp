@@ -116,6 +116,58 @@ TEST(Options, HelpOptionIsSeenBeforeAnythingElse) {
   }
 }
 
+// The messages about the command line: one line per argument that is no
+// option or carries a bad value, nothing for good ones and for the
+// program's name; every case also parses to the repaired defaults.
+TEST(Options, EachBadArgumentIsNamedOnItsOwnLine) {
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {{"-s0", "-s8", "-v0", "-v8", "-b1", "-b5", "-d", "-u", "-r", "-p", "-P", "-l", "-S"}, ""},
+      {{"-s9"}, "bad value -s9: -s takes 0 to 8, default 4\n"},
+      {{"-s"}, "bad value -s: -s takes 0 to 8, default 4\n"},
+      {{"-v/"}, "bad value -v/: -v takes 0 to 8, default 4\n"},
+      {{"-b0", "-b6"},
+       "bad value -b0: -b takes 1 to 5, default 3\nbad value -b6: -b takes 1 to 5, default 3\n"},
+      {{"-dx"}, "bad value -dx: -d takes no value, read as -d\n"},
+      {{"-q", "-Q1", "-", "--", "--scale", "-sv4", "s2", ""},
+       "unknown option -q, ignored\nunknown option -Q1, ignored\nunknown option -, ignored\n"
+       "unknown option --, ignored\nunknown option --scale, ignored\nunknown option -sv4, "
+       "ignored\nunknown option s2, ignored\nunknown option \"\", ignored\n"},
+      {{"\xc3\xa9"}, "unknown option \xc3\xa9, ignored\n"},
+      {{std::string(50, 'x')}, "unknown option " + std::string(40, 'x') + "..., ignored\n"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "-s9");  // the program's name is not an argument
+    std::vector<char *> argv;
+    for (std::string &arg : args) argv.push_back(arg.data());
+    TEST_SDL_reset();
+    testing::internal::CaptureStdout();
+    TGL_FE_GF_reportArguments((int)argv.size(), argv.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.args[0];
+  }
+}
+
+// --help asks for the help text as -h does; other long forms do not.
+TEST(Options, LongHelpSetsTheHelpEntry) {
+  const struct {
+    std::vector<std::string> args;
+    uint8_t help;
+  } cases[] = {{{"--help"}, 1}, {{"-s2", "--help"}, 1}, {{"--helpx"}, 0},
+               {{"--hel"}, 0},  {{"-help"}, 0},         {{}, 0}};
+  for (const auto &c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "ramplet");
+    std::vector<char *> argv;
+    for (std::string &arg : args) argv.push_back(arg.data());
+    TEST_SDL_reset();
+    TGL_FE_GF_parseArguments((int)argv.size(), argv.data());
+    EXPECT_EQ(TGL_FE_GF_parameters['h'] != 0, c.help != 0) << (c.args.empty() ? "" : c.args.back());
+  }
+}
+
 TEST(Options, ExtensionAnswersEmptyString) {
   for (const char *request : {"", "version", "anything at all"}) {
     const char *answer = TGL_extension(request);

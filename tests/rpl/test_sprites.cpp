@@ -322,4 +322,25 @@ TEST(Sprites, LogoCoversItsAreaAndNothingElse) {
   EXPECT_EQ(touchedOutside(19, 6, 43, 23), 0);
 }
 
+// The window icon: the FIRE tower's four quarters (sprites 55 to 58) at
+// twice their size in a 32 x 32 square, white where the sprite's bits are
+// set, the FIRE colour elsewhere; nothing outside it, the game's state, the
+// random state and the menu's background colour untouched.
+TEST(Sprites, IconIsTheFireTowerAtTwiceItsSize) {
+  resetAll();
+  uint16_t random = TGL_random();
+  resetAll();
+  EXPECT_EQ(TGL_clientIcon(), 32);
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 32; x++) {
+      uint8_t quarter = (uint8_t)(55 + (x / 16) + 2 * (y / 16));
+      uint8_t want = spriteBit(quarter, (x % 16) / 2, (y % 16) / 2) ? 255 : 64;
+      ASSERT_EQ(pixel(x, y), want) << x << "," << y;
+    }
+  EXPECT_EQ(touchedOutside(0, 0, 31, 31), 0);
+  EXPECT_EQ(RPL_backColor, BACK);
+  EXPECT_EQ(RPL_ramImage[1], 8);
+  EXPECT_EQ(TGL_random(), random);
+}
+
 }  // namespace
