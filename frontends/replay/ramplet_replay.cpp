@@ -51,7 +51,7 @@ uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
   (void)keyChar;
   return 0;
 }
-uint32_t TGL_FE_GF_ticks(void) {
+uint32_t TGL_FE_GF_microseconds(void) {
   return 0;
 }
 uint8_t TGL_FE_GF_rewindPoll(void) {

@@ -1,6 +1,7 @@
 /* A TGL client written in C: it draws a frame-dependent picture, plays a
  * sound and saves a byte, so that a C build of the library's contract is
- * exercised end to end. It does not define the optional TGL_clientState. */
+ * exercised end to end. It does not define the optional TGL_clientState; it
+ * defines TGL_clientIcon, which the SDL2 front-end's start-up calls. */
 #include "tgl.h"
 
 static uint8_t C_CLIENT_x;
@@ -8,6 +9,13 @@ static uint8_t C_CLIENT_x;
 void TGL_init(void) {
   C_CLIENT_x = 10;
   TGL_save(0, 42);
+}
+
+/* A red square on blue, 8 x 8. */
+uint8_t TGL_clientIcon(void) {
+  TGL_drawRect(0, 0, 8, 8, TGL_colorFromRGB(0, 0, 255), 1);
+  TGL_drawRect(2, 2, 4, 4, TGL_colorFromRGB(255, 0, 0), 1);
+  return 8;
 }
 
 uint8_t TGL_loop(void) {

@@ -21,7 +21,7 @@ uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
   return TEST_GF_keys[keyChar];
 }
 
-uint32_t TGL_FE_GF_ticks(void) {
+uint32_t TGL_FE_GF_microseconds(void) {
   return TEST_GF_time;
 }
 

@@ -1,5 +1,5 @@
 // A platform of the tests' own for the generic front-end layer: keys held by
-// key character from an array, a millisecond clock the test sets, status
+// key character from an array, a microsecond clock the test sets, status
 // lines on standard output (the POSIX calls), a rewind poll the test
 // scripts, and the sound start recorded for the sample player. Files are the
 // POSIX calls of tgl_generic_posix, in a fresh directory per file test.
@@ -18,7 +18,7 @@
 // TGL_FE_GF_keyPressed(c) answers TEST_GF_keys[c]: set an entry to hold the
 // key with that character ('j' for J, 'U' for up, 'E' for Escape, ...).
 extern uint8_t TEST_GF_keys[256];
-// What TGL_FE_GF_ticks returns.
+// What TGL_FE_GF_microseconds returns.
 extern uint32_t TEST_GF_time;
 
 // Calls of TGL_FE_GF_rewindPoll so far, and what each call answers (1 goes

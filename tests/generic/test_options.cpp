@@ -143,7 +143,7 @@ TEST(Options, EachBadArgumentIsNamedOnItsOwnLine) {
     args.insert(args.begin(), "-s9");  // the program's name is not an argument
     std::vector<char *> argv;
     for (std::string &arg : args) argv.push_back(arg.data());
-    TEST_SDL_reset();
+    TEST_GF_reset();
     testing::internal::CaptureStdout();
     TGL_FE_GF_reportArguments((int)argv.size(), argv.data());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.args[0];
@@ -162,7 +162,7 @@ TEST(Options, LongHelpSetsTheHelpEntry) {
     args.insert(args.begin(), "ramplet");
     std::vector<char *> argv;
     for (std::string &arg : args) argv.push_back(arg.data());
-    TEST_SDL_reset();
+    TEST_GF_reset();
     TGL_FE_GF_parseArguments((int)argv.size(), argv.data());
     EXPECT_EQ(TGL_FE_GF_parameters['h'] != 0, c.help != 0) << (c.args.empty() ? "" : c.args.back());
   }
