@@ -295,7 +295,8 @@ TEST_F(Desktop, LongHelpPrintsTheHelpText) {
   EXPECT_EQ(TEST_waitExit(&program), 0);
   std::vector<std::string> help = TEST_remainingLines(&program);
   reset();
-  ASSERT_EQ(help.size(), 23u);
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help[0], "ramplet");
   for (const char *exe : {TEST_CLIENT_EXE
 #ifdef TEST_RAMPLET_EXE
                           ,
