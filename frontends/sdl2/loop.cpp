@@ -132,12 +132,8 @@ uint8_t TGL_FE_GF_loop(const uint8_t *params) {
       uint8_t keyChar = TGL_SDL_keyChar(event.key.keysym.scancode);
       if (keyChar) TGL_FE_GF_keyWentDown(keyChar);
     } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-      // Only the controller in use presses buttons.
-      SDL_Joystick *joystick =
-          SDL_controller ? SDL_GameControllerGetJoystick(SDL_controller) : NULL;
       uint8_t keyChar = TGL_SDL_buttonChar(event.cbutton.button);
-      if (keyChar && joystick && SDL_JoystickInstanceID(joystick) == event.cbutton.which)
-        TGL_FE_GF_keyWentDown(keyChar);
+      if (keyChar) TGL_FE_GF_keyWentDown(keyChar);
     } else if (event.type == SDL_CONTROLLERDEVICEADDED) {
       TGL_SDL_openFirstController();
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
