@@ -157,10 +157,9 @@ uint32_t TGL_FE_GF_microseconds(void) {
 }
 
 uint8_t TGL_FE_GF_rewindPoll(void) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event))
-    if (event.type == SDL_QUIT) return 0;
-  if (TGL_FE_GF_keyPressed('E')) return 0;
+  // The events are drained as in a pass, so an Escape tapped since the last
+  // poll ends the rewind as one held now does.
+  if (!TGL_FE_GF_loop(TGL_FE_GF_parameters) || TGL_FE_GF_escapePressed()) return 0;
   if ((uint32_t)(SDL_GetTicks() - TGL_SDL_passStart) > TGL_SDL_LOADING_AFTER_MS)
     TGL_SDL_presentProgress(TGL_FE_GF_demoFileProgress());
   return 1;

@@ -83,8 +83,11 @@ TEST_F(RewindQuit, AQuitEventOrEscapeEndsAVeryLongRewindAtItsFirstPoll) {
   const struct {
     const char *name;
     bool quitEvent;
-    bool escape;
-  } cases[] = {{"quit event", true, false}, {"escape", false, true}};
+    bool escape;     // held
+    bool escapeTap;  // went down and up again before the poll
+  } cases[] = {{"quit event", true, false, false},
+               {"escape", false, true, false},
+               {"escape tapped", false, false, true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     start("P");
@@ -97,6 +100,13 @@ TEST_F(RewindQuit, AQuitEventOrEscapeEndsAVeryLongRewindAtItsFirstPoll) {
       SDL_memset(&quit, 0, sizeof quit);
       quit.type = SDL_QUIT;
       ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    }
+    if (c.escapeTap) {
+      SDL_Event down;
+      SDL_memset(&down, 0, sizeof down);
+      down.type = SDL_KEYDOWN;
+      down.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      ASSERT_EQ(SDL_PushEvent(&down), 1);
     }
     TEST_SDL_keys[SDL_SCANCODE_ESCAPE] = c.escape;
     // The platform is polled after 4095 frames of the rewind, and the run
