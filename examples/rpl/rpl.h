@@ -118,7 +118,8 @@ extern uint8_t RPL_map[RPL_MAP_RECORD_SIZE];
 // Main menu, item 0, white background; the last game stays in memory.
 void RPL_goToMenu(void);
 // Every game global back to its program-start value (sound off, main menu,
-// no map), for tools and tests that play many games in one process.
+// no map), for tools and tests that play many games in one process. The
+// globals are those of the game's state list (TGL_clientState, state.cpp).
 void RPL_resetState(void);
 // Plays a library sound effect when the game's sound switch is on.
 void RPL_playSound(uint8_t index);

@@ -19,22 +19,66 @@ uint8_t RPL_creepCount = 0;
 uint16_t RPL_mapTiles[RPL_MAP_SQUARES];
 uint8_t RPL_map[RPL_MAP_RECORD_SIZE];
 
+// Every mutable game global, in one list: what a save state copies, and
+// what the reset puts back. The program-start values are the initial values
+// of the definitions above (and of the sprite buffers); the reset copies
+// them back from RPL_startValues, taken before main.
+static constexpr TGL_StateBlock RPL_stateBlocks[] = {
+    {&RPL_gameState, sizeof RPL_gameState},
+    {&RPL_mapIndex, sizeof RPL_mapIndex},
+    {&RPL_sound, sizeof RPL_sound},
+    {&RPL_backColor, sizeof RPL_backColor},
+    {&RPL_menuItem, sizeof RPL_menuItem},
+    {&RPL_cameraPos, sizeof RPL_cameraPos},
+    {&RPL_cursorPos, sizeof RPL_cursorPos},
+    {&RPL_lives, sizeof RPL_lives},
+    {&RPL_money, sizeof RPL_money},
+    {&RPL_round, sizeof RPL_round},
+    {&RPL_updateCounter, sizeof RPL_updateCounter},
+    {RPL_creeps, sizeof RPL_creeps},
+    {&RPL_creepCount, sizeof RPL_creepCount},
+    {RPL_mapTiles, sizeof RPL_mapTiles},
+    {RPL_map, sizeof RPL_map},
+    {RPL_ramImage, sizeof RPL_ramImage},
+    {RPL_ramMask, sizeof RPL_ramMask},
+};
+
+#define RPL_STATE_BLOCK_COUNT (sizeof RPL_stateBlocks / sizeof RPL_stateBlocks[0])
+
+static constexpr uint16_t RPL_stateSize(void) {
+  uint16_t size = 0;
+  for (const TGL_StateBlock &block : RPL_stateBlocks) size = (uint16_t)(size + block.size);
+  return size;
+}
+
+// The listed blocks one after the other, as they were at program start.
+static uint8_t RPL_startValues[RPL_stateSize()];
+
+// Copies every block into RPL_startValues (toBlocks 0) or back (1).
+static uint8_t RPL_copyStartValues(uint8_t toBlocks) {
+  uint8_t *copy = RPL_startValues;
+  for (const TGL_StateBlock &block : RPL_stateBlocks) {
+    if (toBlocks)
+      memcpy(block.data, copy, block.size);
+    else
+      memcpy(copy, block.data, block.size);
+    copy += block.size;
+  }
+  return 1;
+}
+
+// Taken during static initialisation, before main, when every global still
+// holds its initial value.
+static const uint8_t RPL_startValuesTaken = RPL_copyStartValues(0);
+
 void RPL_resetState(void) {
-  RPL_gameState = RPL_STATE_MENU;
-  RPL_mapIndex = 0;
-  RPL_sound = 0;
-  RPL_backColor = 255;
-  RPL_menuItem = 0;
-  RPL_cameraPos = 0;
-  RPL_cursorPos = 0;
-  RPL_lives = 0;
-  RPL_money = 0;
-  RPL_round = 0;
-  RPL_updateCounter = 0;
-  memset(RPL_creeps, 0, sizeof RPL_creeps);
-  RPL_creepCount = 0;
-  memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
-  memset(RPL_map, 0, sizeof RPL_map);
+  (void)RPL_startValuesTaken;
+  RPL_copyStartValues(1);
+}
+
+uint8_t TGL_clientState(const TGL_StateBlock **blocks) {
+  *blocks = RPL_stateBlocks;
+  return (uint8_t)RPL_STATE_BLOCK_COUNT;
 }
 
 void TGL_init(void) {
