@@ -52,6 +52,9 @@ bool readSymbols(const std::string &files, std::vector<Symbol> *symbols, std::st
     if (!isWritableData(type)) continue;
     std::string name = line + nameStart;
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    // Reserved names belong to the compiler and its sanitizers (such as
+    // AddressSanitizer's one-byte __odr_asan.NAME markers), never to our code.
+    if (name.compare(0, 2, "__") == 0) continue;
     symbols->push_back({(uintptr_t)value, (uintptr_t)size, name});
   }
   if (pclose(pipe) != 0) {
