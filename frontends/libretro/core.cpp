@@ -1,0 +1,384 @@
+// The libretro API of the core: the game is built in (no content file), one
+// retro_run is one frame of the console, the screen leaves as XRGB8888 at
+// 25 frames per second, the sounds at 8000 samples per second, the RetroPad
+// drives the seven buttons by position, and the save memory and save states
+// go to the loading front-end.
+#include <libretro.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "tgl_retro.h"
+
+uint8_t TGL_FE_RETRO_screen[TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT];
+uint8_t TGL_FE_RETRO_saveMemory[TGL_SAVE_SIZE];
+int8_t TGL_FE_RETRO_currentSound = -1;
+uint16_t TGL_FE_RETRO_soundPosition;
+uint8_t TGL_FE_RETRO_started;
+uint8_t TGL_FE_RETRO_ended;
+
+#define TGL_FE_RETRO_VERSION "1.0"
+#define TGL_FE_RETRO_PIXELS (TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT)
+// 320: a frame's samples, a whole number at 8000 Hz and 25 fps, so every
+// frame hands over exactly the samples of its 40 ms.
+#define TGL_FE_RETRO_FRAME_SAMPLES (TGL_SOUND_SAMPLE_RATE / TGL_FPS)
+#define TGL_FE_RETRO_DEFAULT_VOLUME 4
+
+// The loading front-end's callbacks.
+static retro_environment_t TGL_FE_RETRO_environment;
+static retro_video_refresh_t TGL_FE_RETRO_videoRefresh;
+static retro_audio_sample_batch_t TGL_FE_RETRO_audioBatch;
+static retro_input_poll_t TGL_FE_RETRO_inputPoll;
+static retro_input_state_t TGL_FE_RETRO_inputState;
+static retro_log_printf_t TGL_FE_RETRO_log;
+
+// Buttons held in the frame being computed: bit i is button id i.
+static uint8_t TGL_FE_RETRO_buttons;
+// The volume option, 0 (silent) to 8.
+static uint8_t TGL_FE_RETRO_volume = TGL_FE_RETRO_DEFAULT_VOLUME;
+
+// The frame handed to the front-end, and a frame's samples as interleaved
+// stereo pairs (libretro audio is always stereo). Platform buffers of fixed
+// size, refilled every retro_run.
+static uint32_t TGL_FE_RETRO_frame[TGL_FE_RETRO_PIXELS];
+static int16_t TGL_FE_RETRO_samples[2 * TGL_FE_RETRO_FRAME_SAMPLES];
+
+static const char TGL_FE_RETRO_emptyString[1] = {0};
+
+// One line of the front-end's log, or of standard output without one.
+static void TGL_FE_RETRO_message(enum retro_log_level level, const char *line) {
+  if (TGL_FE_RETRO_log)
+    TGL_FE_RETRO_log(level, "%s\n", line);
+  else
+    printf("%s\n", line);
+}
+
+// ---------------------------------------------------------------------------
+// The hooks of tgl.h
+// ---------------------------------------------------------------------------
+
+void TGL_FE_drawPixel(uint8_t x, uint8_t y, uint8_t color) {
+  TGL_FE_RETRO_screen[y * TGL_SCREEN_WIDTH + x] = color;
+}
+
+uint8_t TGL_FE_buttonPressed(uint8_t button) {
+  if (button >= TGL_BUTTON_COUNT) return 0;
+  return (uint8_t)((TGL_FE_RETRO_buttons >> button) & 1);
+}
+
+void TGL_FE_playSound(uint8_t sound) {
+  TGL_FE_RETRO_currentSound = (int8_t)sound;
+  TGL_FE_RETRO_soundPosition = 0;
+}
+
+// The save memory is the front-end's save RAM itself, which it has filled
+// before the first frame; there is nothing to load or write here.
+void TGL_FE_save(uint8_t index, uint8_t data) {
+  if (index < TGL_SAVE_SIZE) TGL_FE_RETRO_saveMemory[index] = data;
+}
+
+uint8_t TGL_FE_load(uint8_t index) {
+  return index < TGL_SAVE_SIZE ? TGL_FE_RETRO_saveMemory[index] : 0;
+}
+
+const char *TGL_FE_extension(const char *string) {
+  (void)string;
+  return TGL_FE_RETRO_emptyString;
+}
+
+// ---------------------------------------------------------------------------
+// Video, audio and input of one frame
+// ---------------------------------------------------------------------------
+
+// The screen as XRGB8888, each channel expanded by TGL_colorToRGB (red and
+// green v * 36, blue v * 72, the highest value 255), as the other front-ends'
+// screenshots expand it.
+static void TGL_FE_RETRO_expandScreen(const uint8_t *screen, uint32_t *frame) {
+  for (uint16_t i = 0; i < TGL_FE_RETRO_PIXELS; i++) {
+    uint8_t r, g, b;
+    TGL_colorToRGB(screen[i], &r, &g, &b);
+    frame[i] = ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
+  }
+}
+
+// The next count samples of the playing sound at the volume, in stereo
+// pairs: the 8-bit sample s leaves as s * 32 * volume (volume 8 uses the
+// whole 16-bit range). A sound plays TGL_SOUND_LENGTH samples, then silence;
+// one started meanwhile replaces it from its first sample.
+static void TGL_FE_RETRO_fillSamples(int16_t *stereo, uint16_t count, uint8_t volume) {
+  for (uint16_t i = 0; i < count; i++) {
+    int16_t sample = 0;
+    if (TGL_FE_RETRO_currentSound >= 0) {
+      int8_t s =
+          TGL_FE_getSoundSample((uint8_t)TGL_FE_RETRO_currentSound, TGL_FE_RETRO_soundPosition);
+      sample = (int16_t)(s * 32 * volume);
+      TGL_FE_RETRO_soundPosition++;
+      if (TGL_FE_RETRO_soundPosition >= TGL_SOUND_LENGTH) {
+        TGL_FE_RETRO_soundPosition = 0;
+        TGL_FE_RETRO_currentSound = -1;
+      }
+    }
+    stereo[2 * i] = sample;
+    stereo[2 * i + 1] = sample;
+  }
+}
+
+// The RetroPad by button position, as the desktop maps a game controller:
+// the left face button (Y) is A, the top (X) or right (A) one is B, the
+// bottom one (B) or START is C.
+static const struct {
+  uint8_t retroId;
+  uint8_t button;
+} TGL_FE_RETRO_padMap[] = {
+    {RETRO_DEVICE_ID_JOYPAD_UP, TGL_BUTTON_UP},
+    {RETRO_DEVICE_ID_JOYPAD_DOWN, TGL_BUTTON_DOWN},
+    {RETRO_DEVICE_ID_JOYPAD_LEFT, TGL_BUTTON_LEFT},
+    {RETRO_DEVICE_ID_JOYPAD_RIGHT, TGL_BUTTON_RIGHT},
+    {RETRO_DEVICE_ID_JOYPAD_Y, TGL_BUTTON_A},
+    {RETRO_DEVICE_ID_JOYPAD_X, TGL_BUTTON_B},
+    {RETRO_DEVICE_ID_JOYPAD_A, TGL_BUTTON_B},
+    {RETRO_DEVICE_ID_JOYPAD_B, TGL_BUTTON_C},
+    {RETRO_DEVICE_ID_JOYPAD_START, TGL_BUTTON_C},
+};
+
+static void TGL_FE_RETRO_readPad(void) {
+  uint8_t buttons = 0;
+  TGL_FE_RETRO_inputPoll();
+  for (const auto &m : TGL_FE_RETRO_padMap)
+    if (TGL_FE_RETRO_inputState(0, RETRO_DEVICE_JOYPAD, 0, m.retroId))
+      buttons = (uint8_t)(buttons | (1 << m.button));
+  TGL_FE_RETRO_buttons = buttons;
+}
+
+// The names RetroArch shows for the pad's buttons.
+static const struct retro_input_descriptor TGL_FE_RETRO_inputDescriptors[] = {
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_UP, "Up"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_DOWN, "Down"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_LEFT, "Left"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_RIGHT, "Right"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_Y, "A (choose)"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_X, "B (back, scroll)"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_A, "B (back, scroll)"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_B, "C"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_START, "C"},
+    {0, 0, 0, 0, NULL},
+};
+
+// ---------------------------------------------------------------------------
+// The volume option
+// ---------------------------------------------------------------------------
+
+#define TGL_FE_RETRO_VOLUME_KEY "ramplet_volume"
+
+static const struct retro_core_option_definition TGL_FE_RETRO_options[] = {
+    {TGL_FE_RETRO_VOLUME_KEY,
+     "Volume",
+     "Loudness of the sound effects: 0 is silent, each step adds an eighth, 8 is the full range.",
+     {{"0", NULL},
+      {"1", NULL},
+      {"2", NULL},
+      {"3", NULL},
+      {"4", NULL},
+      {"5", NULL},
+      {"6", NULL},
+      {"7", NULL},
+      {"8", NULL},
+      {NULL, NULL}},
+     "4"},
+    {NULL, NULL, NULL, {{NULL, NULL}}, NULL},
+};
+
+// For front-ends without the option definitions: the first value is the
+// default.
+static const struct retro_variable TGL_FE_RETRO_variables[] = {
+    {TGL_FE_RETRO_VOLUME_KEY, "Volume; 4|5|6|7|8|0|1|2|3"},
+    {NULL, NULL},
+};
+
+static void TGL_FE_RETRO_declareOptions(void) {
+  unsigned version = 0;
+  if (TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION, &version) &&
+      version >= 1 &&
+      TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_CORE_OPTIONS, (void *)TGL_FE_RETRO_options))
+    return;
+  TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_VARIABLES, (void *)TGL_FE_RETRO_variables);
+}
+
+// The volume level of the option; a missing or unknown value is the default.
+static void TGL_FE_RETRO_readOptions(void) {
+  struct retro_variable variable = {TGL_FE_RETRO_VOLUME_KEY, NULL};
+  uint8_t volume = TGL_FE_RETRO_DEFAULT_VOLUME;
+  if (TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) && variable.value &&
+      variable.value[0] >= '0' && variable.value[0] <= '8' && variable.value[1] == 0)
+    volume = (uint8_t)(variable.value[0] - '0');
+  TGL_FE_RETRO_volume = volume;
+}
+
+// ---------------------------------------------------------------------------
+// The libretro API
+// ---------------------------------------------------------------------------
+
+RETRO_API unsigned retro_api_version(void) {
+  return RETRO_API_VERSION;
+}
+
+RETRO_API void retro_set_environment(retro_environment_t environment) {
+  TGL_FE_RETRO_environment = environment;
+  bool noGame = true;
+  environment(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &noGame);
+  struct retro_log_callback logging;
+  if (environment(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &logging))
+    TGL_FE_RETRO_log = logging.log;
+  else
+    TGL_FE_RETRO_log = NULL;
+  TGL_FE_RETRO_declareOptions();
+}
+
+RETRO_API void retro_set_video_refresh(retro_video_refresh_t videoRefresh) {
+  TGL_FE_RETRO_videoRefresh = videoRefresh;
+}
+
+RETRO_API void retro_set_audio_sample(retro_audio_sample_t audioSample) {
+  (void)audioSample;  // a frame's samples go in one batch
+}
+
+RETRO_API void retro_set_audio_sample_batch(retro_audio_sample_batch_t audioBatch) {
+  TGL_FE_RETRO_audioBatch = audioBatch;
+}
+
+RETRO_API void retro_set_input_poll(retro_input_poll_t inputPoll) {
+  TGL_FE_RETRO_inputPoll = inputPoll;
+}
+
+RETRO_API void retro_set_input_state(retro_input_state_t inputState) {
+  TGL_FE_RETRO_inputState = inputState;
+}
+
+// The console comes up as at program start; a core started again in the same
+// process gets its empty save memory and its client's start values back.
+RETRO_API void retro_init(void) {
+  memset(TGL_FE_RETRO_saveMemory, 0, sizeof TGL_FE_RETRO_saveMemory);
+  TGL_FE_RETRO_powerCycle();
+}
+
+RETRO_API void retro_deinit(void) {}
+
+RETRO_API void retro_get_system_info(struct retro_system_info *info) {
+  memset(info, 0, sizeof *info);
+  info->library_name = "ramplet";
+  info->library_version = TGL_FE_RETRO_VERSION;
+  info->valid_extensions = NULL;
+  info->need_fullpath = false;
+  info->block_extract = false;
+}
+
+RETRO_API void retro_get_system_av_info(struct retro_system_av_info *info) {
+  memset(info, 0, sizeof *info);
+  info->geometry.base_width = TGL_SCREEN_WIDTH;
+  info->geometry.base_height = TGL_SCREEN_HEIGHT;
+  info->geometry.max_width = TGL_SCREEN_WIDTH;
+  info->geometry.max_height = TGL_SCREEN_HEIGHT;
+  info->geometry.aspect_ratio = 1.0f;
+  info->timing.fps = TGL_FPS;
+  info->timing.sample_rate = TGL_SOUND_SAMPLE_RATE;
+}
+
+RETRO_API void retro_set_controller_port_device(unsigned port, unsigned device) {
+  (void)port;
+  (void)device;
+}
+
+RETRO_API void retro_reset(void) {
+  TGL_FE_RETRO_powerCycle();
+}
+
+RETRO_API void retro_run(void) {
+  bool updated = false;
+  if (TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated)
+    TGL_FE_RETRO_readOptions();
+  TGL_FE_RETRO_readPad();
+  if (!TGL_FE_RETRO_started) {
+    TGL_FE_init();
+    TGL_FE_RETRO_started = 1;
+  }
+  if (!TGL_FE_RETRO_ended && TGL_FE_loop() == 0) {
+    TGL_FE_RETRO_ended = 1;
+    TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SHUTDOWN, NULL);
+  }
+  TGL_FE_RETRO_expandScreen(TGL_FE_RETRO_screen, TGL_FE_RETRO_frame);
+  TGL_FE_RETRO_videoRefresh(TGL_FE_RETRO_frame, TGL_SCREEN_WIDTH, TGL_SCREEN_HEIGHT,
+                            TGL_SCREEN_WIDTH * sizeof TGL_FE_RETRO_frame[0]);
+  TGL_FE_RETRO_fillSamples(TGL_FE_RETRO_samples, TGL_FE_RETRO_FRAME_SAMPLES, TGL_FE_RETRO_volume);
+  // The batch call may take fewer pairs than offered; the rest follows.
+  size_t sent = 0;
+  while (sent < TGL_FE_RETRO_FRAME_SAMPLES) {
+    size_t taken =
+        TGL_FE_RETRO_audioBatch(TGL_FE_RETRO_samples + 2 * sent, TGL_FE_RETRO_FRAME_SAMPLES - sent);
+    if (taken == 0) break;
+    sent += taken;
+  }
+}
+
+RETRO_API size_t retro_serialize_size(void) {
+  return TGL_FE_RETRO_stateSize();
+}
+
+RETRO_API bool retro_serialize(void *data, size_t size) {
+  return TGL_FE_RETRO_saveState((uint8_t *)data, size) != 0;
+}
+
+RETRO_API bool retro_unserialize(const void *data, size_t size) {
+  return TGL_FE_RETRO_loadState((const uint8_t *)data, size) != 0;
+}
+
+RETRO_API void retro_cheat_reset(void) {}
+
+RETRO_API void retro_cheat_set(unsigned index, bool enabled, const char *code) {
+  (void)index;
+  (void)enabled;
+  (void)code;
+}
+
+// The game is built in: any content, and none, loads it.
+RETRO_API bool retro_load_game(const struct retro_game_info *game) {
+  (void)game;
+  if (!TGL_FE_RETRO_keepOrRestoreClientStart()) {
+    TGL_FE_RETRO_message(RETRO_LOG_ERROR, "ramplet: the game's state is too large for the core");
+    return false;
+  }
+  enum retro_pixel_format format = RETRO_PIXEL_FORMAT_XRGB8888;
+  if (!TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) {
+    TGL_FE_RETRO_message(RETRO_LOG_ERROR, "ramplet: the front-end cannot show XRGB8888 pixels");
+    return false;
+  }
+  TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS,
+                           (void *)TGL_FE_RETRO_inputDescriptors);
+  // The state copies memory as it lies: byte order and structure layout of
+  // this build.
+  uint64_t quirks =
+      RETRO_SERIALIZATION_QUIRK_ENDIAN_DEPENDENT | RETRO_SERIALIZATION_QUIRK_PLATFORM_DEPENDENT;
+  TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_SERIALIZATION_QUIRKS, &quirks);
+  TGL_FE_RETRO_readOptions();
+  return true;
+}
+
+RETRO_API bool retro_load_game_special(unsigned type, const struct retro_game_info *info,
+                                       size_t count) {
+  (void)type;
+  (void)info;
+  (void)count;
+  return false;
+}
+
+RETRO_API void retro_unload_game(void) {}
+
+RETRO_API unsigned retro_get_region(void) {
+  return RETRO_REGION_NTSC;
+}
+
+RETRO_API void *retro_get_memory_data(unsigned id) {
+  return id == RETRO_MEMORY_SAVE_RAM ? TGL_FE_RETRO_saveMemory : NULL;
+}
+
+RETRO_API size_t retro_get_memory_size(unsigned id) {
+  return id == RETRO_MEMORY_SAVE_RAM ? sizeof TGL_FE_RETRO_saveMemory : 0;
+}

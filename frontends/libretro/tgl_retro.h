@@ -1,0 +1,67 @@
+// The libretro front-end: the console as a libretro core, a shared library
+// that RetroArch (or any libretro front-end) loads and drives one frame per
+// retro_run. The core supplies the hooks of tgl.h; the front-end that loads
+// it owns the window, the controllers, the audio device and the files (the
+// save memory goes to its ".srm" file, save states wherever it keeps them).
+//
+// Everything runs on the thread that calls retro_run; the core has no
+// threads of its own.
+#ifndef TGL_RETRO_H
+#define TGL_RETRO_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "tgl.h"
+
+// The screen's pixels the library draws, row-major (RGB332).
+extern uint8_t TGL_FE_RETRO_screen[TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT];
+// The save memory, handed to the loading front-end as RETRO_MEMORY_SAVE_RAM:
+// it fills these bytes from its ".srm" file after retro_load_game and writes
+// them back to it.
+extern uint8_t TGL_FE_RETRO_saveMemory[TGL_SAVE_SIZE];
+// The sound playing (-1 for none) and the index of its next sample.
+extern int8_t TGL_FE_RETRO_currentSound;
+extern uint16_t TGL_FE_RETRO_soundPosition;
+// 1 once TGL_FE_init has run. The start-up waits for the first retro_run,
+// after the loading front-end has filled the save memory, so the client's
+// first TGL_load already sees the ".srm" bytes.
+extern uint8_t TGL_FE_RETRO_started;
+// 1 once the client's TGL_loop has asked to end: no frame runs after it.
+extern uint8_t TGL_FE_RETRO_ended;
+
+// Save states ------------------------------------------------------------------
+// A state is a version byte followed by the blocks of three lists: the
+// library's (TGL_FE_state), the client's (TGL_clientState) and this
+// front-end's own (screen, save memory, sound, start-up and end flags). Its
+// size is fixed for a build of the core.
+
+#define TGL_FE_RETRO_STATE_VERSION 1
+
+// Bytes of a state: 1 + the sizes of all blocks.
+size_t TGL_FE_RETRO_stateSize(void);
+// Writes the state into the first TGL_FE_RETRO_stateSize() bytes of data;
+// 0 (and nothing written) when size is smaller, else 1.
+uint8_t TGL_FE_RETRO_saveState(uint8_t *data, size_t size);
+// Copies a state back; 0 and nothing changed when size is not
+// TGL_FE_RETRO_stateSize() or the version byte is not
+// TGL_FE_RETRO_STATE_VERSION, else 1.
+uint8_t TGL_FE_RETRO_loadState(const uint8_t *data, size_t size);
+
+// Program start ----------------------------------------------------------------
+
+// Bytes kept of the client's state at program start, for retro_reset and for
+// a core started again in the same process.
+#define TGL_FE_RETRO_CLIENT_START_CAPACITY 16384
+
+// The first call copies the client's state as it is at program start; every
+// later call puts that copy back. Returns 0 when the client's state does not
+// fit TGL_FE_RETRO_CLIENT_START_CAPACITY (nothing is copied then).
+uint8_t TGL_FE_RETRO_keepOrRestoreClientStart(void);
+// Puts the console back to program start except the save memory: the
+// library (TGL_FE_reset), the client (its state as at program start), the
+// screen, the sound and the start-up flag, so the next retro_run starts the
+// game again.
+void TGL_FE_RETRO_powerCycle(void);
+
+#endif

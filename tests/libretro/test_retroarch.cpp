@@ -1,0 +1,212 @@
+// The libretro core in the real RetroArch, headless: null video, audio,
+// input and menu drivers, and a configuration of the test's own in a
+// temporary home. RetroArch runs the core for N frames without input and
+// writes a PNG screenshot of the core's last frame, which must be the
+// in-memory game's screen after N frames; the ".srm" it keeps holds the 32
+// save bytes, and bytes put there beforehand are the game's from its first
+// frame.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play.h"
+#include "tgl.h"
+#include "tgl_memory.h"
+
+namespace {
+
+// A deadline far beyond the second a run takes, for a busy machine.
+const int TEST_RETROARCH_DEADLINE_SECONDS = 120;
+
+std::string TEST_readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void TEST_writeFile(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// A PNG's pixels as RGB bytes; false when it cannot be read.
+bool TEST_readPng(const std::string &path, uint32_t *width, uint32_t *height,
+                  std::vector<uint8_t> *rgb) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, NULL, rgb->data(), 0, NULL)) {
+    png_image_free(&image);
+    return false;
+  }
+  *width = image.width;
+  *height = image.height;
+  return true;
+}
+
+// The in-memory game's screen after frames frames without input, from the
+// save memory srm, as RGB bytes expanded as the core expands them.
+std::vector<uint8_t> TEST_expectedPicture(uint32_t frames, const uint8_t *srm) {
+  TEST_startGame();
+  memcpy(TGL_FE_MEM_saveMemory, srm, TGL_SAVE_SIZE);
+  TGL_FE_MEM_runFrames(frames, 0);
+  std::vector<uint8_t> rgb(3 * TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT);
+  for (int i = 0; i < TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT; i++)
+    TGL_colorToRGB(TGL_FE_MEM_screen[i], &rgb[3 * i], &rgb[3 * i + 1], &rgb[3 * i + 2]);
+  return rgb;
+}
+
+class RetroArch : public ::testing::Test {
+ protected:
+  std::string home;
+
+  void SetUp() override {
+    char dir[] = "/tmp/ramplet_retroarch_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    home = dir;
+    for (const char *sub : {"/saves", "/states", "/system", "/shots", "/.config"})
+      ASSERT_EQ(mkdir((home + sub).c_str(), 0700), 0);
+    // Everything RetroArch reads or writes stays in the temporary home.
+    std::string config =
+        "video_driver = \"null\"\n"
+        "audio_driver = \"null\"\n"
+        "input_driver = \"null\"\n"
+        "joypad_driver = \"null\"\n"
+        "menu_driver = \"null\"\n"
+        "midi_driver = \"null\"\n"
+        "camera_driver = \"null\"\n"
+        "location_driver = \"null\"\n"
+        "config_save_on_exit = \"false\"\n"
+        "core_updater_auto_extract_archive = \"false\"\n"
+        "savestate_auto_load = \"false\"\n"
+        "savestate_auto_save = \"false\"\n"
+        "history_list_enable = \"false\"\n"
+        "savefile_directory = \"" +
+        home + "/saves\"\n" + "savestate_directory = \"" + home + "/states\"\n" +
+        "system_directory = \"" + home + "/system\"\n" + "screenshot_directory = \"" + home +
+        "/shots\"\n" + "libretro_info_path = \"" + TEST_CORE_DIR + "\"\n";
+    TEST_writeFile(home + "/retroarch.cfg", config);
+  }
+
+  void TearDown() override {
+    if (!HasFailure()) {
+      std::string command = "rm -rf '" + home + "'";
+      EXPECT_EQ(system(command.c_str()), 0);
+    } else {
+      printf("RetroArch's files are kept in %s\n", home.c_str());
+    }
+  }
+
+  // Runs RetroArch on the core for frames frames; returns its exit status
+  // (-1 when it had to be killed or could not start).
+  int runRetroArch(uint32_t frames, const std::string &screenshot) {
+    std::vector<std::string> args = {"retroarch",
+                                     "--verbose",
+                                     "--config=" + home + "/retroarch.cfg",
+                                     "-L",
+                                     TEST_RETRO_CORE,
+                                     "--max-frames=" + std::to_string(frames),
+                                     "--max-frames-ss",
+                                     "--max-frames-ss-path=" + screenshot};
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(&a[0]);
+    argv.push_back(NULL);
+    std::string log = home + "/retroarch.log";
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+      int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+      }
+      int devnull = open("/dev/null", O_RDONLY);
+      if (devnull >= 0) dup2(devnull, 0);
+      setenv("HOME", home.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+#ifdef TEST_RETRO_PRELOAD
+      // The sanitized core needs the sanitizer's runtime loaded first;
+      // RetroArch's own leaks are not the core's.
+      setenv("LD_PRELOAD", TEST_RETRO_PRELOAD, 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    time_t deadline = time(NULL) + TEST_RETROARCH_DEADLINE_SECONDS;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (time(NULL) > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "RetroArch still ran after " << TEST_RETROARCH_DEADLINE_SECONDS << " s";
+        return -1;
+      }
+      usleep(20000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+// Frame counts where the menu's wave shows a different picture one frame
+// before and after, so the screenshot pins the exact frame; save memory
+// absent (RetroArch creates it) or put in place beforehand.
+TEST_F(RetroArch, ScreenshotAfterNFramesIsTheGamesAndTheSrmHoldsTheSaveBytes) {
+  const struct {
+    uint32_t frames;
+    bool srmBefore;
+    uint8_t best;  // byte 0: the best round of map 1, shown in the main menu
+  } cases[] = {{1, false, 0}, {45, true, 9}, {203, true, 200}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frames << " frames");
+    uint8_t srm[TGL_SAVE_SIZE] = {0};
+    std::string srmPath = home + "/saves/ramplet.srm";
+    remove(srmPath.c_str());
+    if (c.srmBefore) {
+      for (int i = 0; i < TGL_SAVE_SIZE; i++) srm[i] = (uint8_t)(i == 0 ? c.best : 5 * i);
+      TEST_writeFile(srmPath, std::string((const char *)srm, sizeof srm));
+    }
+    std::string shot = home + "/shots/frame" + std::to_string(c.frames) + ".png";
+    ASSERT_EQ(runRetroArch(c.frames, shot), 0) << TEST_readFile(home + "/retroarch.log");
+
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(TEST_readPng(shot, &width, &height, &rgb))
+        << "no screenshot\n"
+        << TEST_readFile(home + "/retroarch.log");
+    EXPECT_EQ(width, 64u);
+    EXPECT_EQ(height, 64u);
+    std::vector<uint8_t> expected = TEST_expectedPicture(c.frames, srm);
+    EXPECT_TRUE(rgb == expected) << "the screenshot differs from the game's frame " << c.frames;
+    EXPECT_NE(expected, TEST_expectedPicture(c.frames + 1, srm));
+    if (c.frames > 1) {
+      EXPECT_NE(expected, TEST_expectedPicture(c.frames - 1, srm));
+    }
+    if (c.srmBefore) {
+      uint8_t none[TGL_SAVE_SIZE] = {0};
+      EXPECT_NE(expected, TEST_expectedPicture(c.frames, none)) << "the save bytes show";
+    }
+    EXPECT_EQ(TEST_readFile(srmPath), std::string((const char *)srm, sizeof srm));
+  }
+}
+
+}  // namespace
