@@ -1,6 +1,8 @@
 # The project's commands. Everything is set up on first use: missing Debian
 # packages are installed (scripts/install-deps.sh), CMake configures build/.
 #   make run [ARGS="-s2 -u"]   build and play ramplet
+#   make libretro              build the libretro core build/ramplet_libretro.so
+#                              and its build/ramplet_libretro.info
 #   make test                  build and run every test, then again under
 #                              AddressSanitizer and UndefinedBehaviorSanitizer,
 #                              then a minute of each libFuzzer target
@@ -17,7 +19,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DTGL_WERROR=ON
 endif
 
-.PHONY: run test bench build format clean
+.PHONY: run libretro test bench build format clean
 
 build:
 	@bash scripts/install-deps.sh run
@@ -27,6 +29,12 @@ build:
 run: build
 	@if [ -x $(BUILD)/ramplet ]; then ./$(BUILD)/ramplet $(ARGS); \
 	else echo "ramplet is not built yet: the game or its SDL2 front-end is missing"; fi
+
+libretro:
+	@bash scripts/install-deps.sh libretro
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target ramplet_libretro
+	@echo "core: $(BUILD)/ramplet_libretro.so (load it with: retroarch -L $(BUILD)/ramplet_libretro.so)"
 
 test:
 	@bash scripts/install-deps.sh test

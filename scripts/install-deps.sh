@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and that are missing.
-# Usage: scripts/install-deps.sh run|test|bench
+# Usage: scripts/install-deps.sh run|libretro|test|bench
 # As root it runs apt-get itself, otherwise through sudo when sudo works
 # without a password; else it prints the one command to run and fails.
 set -eu
@@ -10,12 +10,16 @@ run_pkgs="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev"
 # (README, Testing).
 test_pkgs="$run_pkgs libgtest-dev xvfb xdotool openbox x11-utils clang libclang-rt-dev valgrind stress-ng"
 bench_pkgs="$run_pkgs libbenchmark-dev xvfb xdotool x11-utils"
+# The libretro core is built with the libretro API header of retroarch-dev;
+# its tests run it in RetroArch and read RetroArch's PNG screenshot (libpng).
+run_pkgs="$run_pkgs retroarch-dev"
+test_pkgs="$test_pkgs retroarch-dev retroarch libpng-dev"
 
 case "${1:-test}" in
-  run) wanted=$run_pkgs ;;
+  run|libretro) wanted=$run_pkgs ;;
   test) wanted=$test_pkgs ;;
   bench) wanted=$bench_pkgs ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 run|libretro|test|bench" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -7,9 +7,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "tgl_gf_platform.h"
+#include "tgl_gf_screen.h"
+#include "tgl_gf_sound.h"
 #include "tgl_retro.h"
 
-uint8_t TGL_FE_RETRO_screen[TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT];
 uint8_t TGL_FE_RETRO_saveMemory[TGL_SAVE_SIZE];
 int8_t TGL_FE_RETRO_currentSound = -1;
 uint16_t TGL_FE_RETRO_soundPosition;
@@ -17,7 +19,6 @@ uint8_t TGL_FE_RETRO_started;
 uint8_t TGL_FE_RETRO_ended;
 
 #define TGL_FE_RETRO_VERSION "1.0"
-#define TGL_FE_RETRO_PIXELS (TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT)
 // 320: a frame's samples, a whole number at 8000 Hz and 25 fps, so every
 // frame hands over exactly the samples of its 40 ms.
 #define TGL_FE_RETRO_FRAME_SAMPLES (TGL_SOUND_SAMPLE_RATE / TGL_FPS)
@@ -36,10 +37,11 @@ static uint8_t TGL_FE_RETRO_buttons;
 // The volume option, 0 (silent) to 8.
 static uint8_t TGL_FE_RETRO_volume = TGL_FE_RETRO_DEFAULT_VOLUME;
 
-// The frame handed to the front-end, and a frame's samples as interleaved
-// stereo pairs (libretro audio is always stereo). Platform buffers of fixed
-// size, refilled every retro_run.
-static uint32_t TGL_FE_RETRO_frame[TGL_FE_RETRO_PIXELS];
+// The frame handed to the front-end, a frame's samples, and the same as
+// interleaved stereo pairs (libretro audio is always stereo). Platform
+// buffers of fixed size, refilled every retro_run.
+static uint32_t TGL_FE_RETRO_frame[TGL_FE_GF_SCREEN_SIZE];
+static int16_t TGL_FE_RETRO_mono[TGL_FE_RETRO_FRAME_SAMPLES];
 static int16_t TGL_FE_RETRO_samples[2 * TGL_FE_RETRO_FRAME_SAMPLES];
 
 static const char TGL_FE_RETRO_emptyString[1] = {0};
@@ -53,12 +55,9 @@ static void TGL_FE_RETRO_message(enum retro_log_level level, const char *line) {
 }
 
 // ---------------------------------------------------------------------------
-// The hooks of tgl.h
+// The hooks of tgl.h (the pixel hook and the screen are the generic
+// layer's) and the generic layer's platform calls
 // ---------------------------------------------------------------------------
-
-void TGL_FE_drawPixel(uint8_t x, uint8_t y, uint8_t color) {
-  TGL_FE_RETRO_screen[y * TGL_SCREEN_WIDTH + x] = color;
-}
 
 uint8_t TGL_FE_buttonPressed(uint8_t button) {
   if (button >= TGL_BUTTON_COUNT) return 0;
@@ -85,42 +84,25 @@ const char *TGL_FE_extension(const char *string) {
   return TGL_FE_RETRO_emptyString;
 }
 
+void TGL_FE_GF_printLine(const char *line) {
+  TGL_FE_RETRO_message(RETRO_LOG_INFO, line);
+}
+
+// The core creates no files: the libretro front-end keeps the save memory,
+// the states and its own screenshots. (The generic screen module that the
+// core shares could write a screenshot; nothing in the core asks it to.)
+uint8_t TGL_FE_GF_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
+                             uint8_t replace) {
+  (void)name;
+  (void)bytes;
+  (void)size;
+  (void)replace;
+  return TGL_FE_GF_FILE_FAILED;
+}
+
 // ---------------------------------------------------------------------------
 // Video, audio and input of one frame
 // ---------------------------------------------------------------------------
-
-// The screen as XRGB8888, each channel expanded by TGL_colorToRGB (red and
-// green v * 36, blue v * 72, the highest value 255), as the other front-ends'
-// screenshots expand it.
-static void TGL_FE_RETRO_expandScreen(const uint8_t *screen, uint32_t *frame) {
-  for (uint16_t i = 0; i < TGL_FE_RETRO_PIXELS; i++) {
-    uint8_t r, g, b;
-    TGL_colorToRGB(screen[i], &r, &g, &b);
-    frame[i] = ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
-  }
-}
-
-// The next count samples of the playing sound at the volume, in stereo
-// pairs: the 8-bit sample s leaves as s * 32 * volume (volume 8 uses the
-// whole 16-bit range). A sound plays TGL_SOUND_LENGTH samples, then silence;
-// one started meanwhile replaces it from its first sample.
-static void TGL_FE_RETRO_fillSamples(int16_t *stereo, uint16_t count, uint8_t volume) {
-  for (uint16_t i = 0; i < count; i++) {
-    int16_t sample = 0;
-    if (TGL_FE_RETRO_currentSound >= 0) {
-      int8_t s =
-          TGL_FE_getSoundSample((uint8_t)TGL_FE_RETRO_currentSound, TGL_FE_RETRO_soundPosition);
-      sample = (int16_t)(s * 32 * volume);
-      TGL_FE_RETRO_soundPosition++;
-      if (TGL_FE_RETRO_soundPosition >= TGL_SOUND_LENGTH) {
-        TGL_FE_RETRO_soundPosition = 0;
-        TGL_FE_RETRO_currentSound = -1;
-      }
-    }
-    stereo[2 * i] = sample;
-    stereo[2 * i + 1] = sample;
-  }
-}
 
 // The RetroPad by button position, as the desktop maps a game controller:
 // the left face button (Y) is A, the top (X) or right (A) one is B, the
@@ -304,10 +286,17 @@ RETRO_API void retro_run(void) {
     TGL_FE_RETRO_ended = 1;
     TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SHUTDOWN, NULL);
   }
-  TGL_FE_RETRO_expandScreen(TGL_FE_RETRO_screen, TGL_FE_RETRO_frame);
+  TGL_FE_GF_screenToXRGB(TGL_FE_GF_screen, TGL_FE_RETRO_frame);
   TGL_FE_RETRO_videoRefresh(TGL_FE_RETRO_frame, TGL_SCREEN_WIDTH, TGL_SCREEN_HEIGHT,
                             TGL_SCREEN_WIDTH * sizeof TGL_FE_RETRO_frame[0]);
-  TGL_FE_RETRO_fillSamples(TGL_FE_RETRO_samples, TGL_FE_RETRO_FRAME_SAMPLES, TGL_FE_RETRO_volume);
+  // The frame's 40 ms of sound, right after the frame that may have started
+  // one: the sound continues where the last frame's samples stopped.
+  TGL_FE_GF_fillSamples(&TGL_FE_RETRO_currentSound, &TGL_FE_RETRO_soundPosition,
+                        TGL_FE_RETRO_volume, TGL_FE_RETRO_mono, TGL_FE_RETRO_FRAME_SAMPLES);
+  for (uint16_t i = 0; i < TGL_FE_RETRO_FRAME_SAMPLES; i++) {
+    TGL_FE_RETRO_samples[2 * i] = TGL_FE_RETRO_mono[i];
+    TGL_FE_RETRO_samples[2 * i + 1] = TGL_FE_RETRO_mono[i];
+  }
   // The batch call may take fewer pairs than offered; the rest follows.
   size_t sent = 0;
   while (sent < TGL_FE_RETRO_FRAME_SAMPLES) {
