@@ -59,11 +59,13 @@ TEST_F(State, ListsEveryGlobalOfTheLibrary) {
   const TGL_StateBlock *blocks = nullptr;
   uint8_t count = TGL_FE_state(&blocks);
   // Allowed: the list itself (constant, in writable data only for its
-  // relocations) and the image decoder's record, which every image call
-  // sets up before use and which holds nothing from one frame to the next.
-  EXPECT_TRUE(TEST_stateListMatchesSymbols(TGL_OBJECTS, blocks, count,
-                                           {"_TGL_stateBlocks", "_TGL_drawnImage"}, "_TGL_frame",
-                                           &_TGL_frame));
+  // relocations), the image decoder's record, which every image call sets
+  // up before use and which holds nothing from one frame to the next, and
+  // the pixel-output switch, a setting of the front-end (TGL_FE_setPixelOutput)
+  // that changes no course of the game.
+  EXPECT_TRUE(TEST_stateListMatchesSymbols(
+      TGL_OBJECTS, blocks, count, {"_TGL_stateBlocks", "_TGL_drawnImage", "_TGL_pixelOutputOff"},
+      "_TGL_frame", &_TGL_frame));
 }
 
 TEST_F(State, ACopyOfTheBlocksBringsTheRunBack) {
