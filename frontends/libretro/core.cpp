@@ -7,11 +7,11 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "tgl_gf_platform.h"
 #include "tgl_gf_screen.h"
 #include "tgl_gf_sound.h"
 #include "tgl_retro.h"
 
+uint8_t TGL_FE_RETRO_screen[TGL_FE_GF_SCREEN_SIZE];
 uint8_t TGL_FE_RETRO_saveMemory[TGL_SAVE_SIZE];
 int8_t TGL_FE_RETRO_currentSound = -1;
 uint16_t TGL_FE_RETRO_soundPosition;
@@ -55,9 +55,12 @@ static void TGL_FE_RETRO_message(enum retro_log_level level, const char *line) {
 }
 
 // ---------------------------------------------------------------------------
-// The hooks of tgl.h (the pixel hook and the screen are the generic
-// layer's) and the generic layer's platform calls
+// The hooks of tgl.h
 // ---------------------------------------------------------------------------
+
+void TGL_FE_drawPixel(uint8_t x, uint8_t y, uint8_t color) {
+  TGL_FE_RETRO_screen[y * TGL_SCREEN_WIDTH + x] = color;
+}
 
 uint8_t TGL_FE_buttonPressed(uint8_t button) {
   if (button >= TGL_BUTTON_COUNT) return 0;
@@ -82,22 +85,6 @@ uint8_t TGL_FE_load(uint8_t index) {
 const char *TGL_FE_extension(const char *string) {
   (void)string;
   return TGL_FE_RETRO_emptyString;
-}
-
-void TGL_FE_GF_printLine(const char *line) {
-  TGL_FE_RETRO_message(RETRO_LOG_INFO, line);
-}
-
-// The core creates no files: the libretro front-end keeps the save memory,
-// the states and its own screenshots. (The generic screen module that the
-// core shares could write a screenshot; nothing in the core asks it to.)
-uint8_t TGL_FE_GF_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
-                             uint8_t replace) {
-  (void)name;
-  (void)bytes;
-  (void)size;
-  (void)replace;
-  return TGL_FE_GF_FILE_FAILED;
 }
 
 // ---------------------------------------------------------------------------
@@ -286,7 +273,7 @@ RETRO_API void retro_run(void) {
     TGL_FE_RETRO_ended = 1;
     TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SHUTDOWN, NULL);
   }
-  TGL_FE_GF_screenToXRGB(TGL_FE_GF_screen, TGL_FE_RETRO_frame);
+  TGL_FE_GF_screenToXRGB(TGL_FE_RETRO_screen, TGL_FE_RETRO_frame);
   TGL_FE_RETRO_videoRefresh(TGL_FE_RETRO_frame, TGL_SCREEN_WIDTH, TGL_SCREEN_HEIGHT,
                             TGL_SCREEN_WIDTH * sizeof TGL_FE_RETRO_frame[0]);
   // The frame's 40 ms of sound, right after the frame that may have started

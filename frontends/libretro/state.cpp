@@ -4,7 +4,6 @@
 // saved nor reset; the lists' owners test that none is left out.
 #include <string.h>
 
-#include "tgl_gf_screen.h"
 #include "tgl_retro.h"
 
 // This front-end's state that lasts from one frame to the next. The screen
@@ -12,7 +11,7 @@
 // leave pixels of earlier frames standing. The buttons are not state: every
 // retro_run reads them afresh before its frame.
 static const TGL_StateBlock TGL_FE_RETRO_stateBlocks[] = {
-    {TGL_FE_GF_screen, sizeof TGL_FE_GF_screen},
+    {TGL_FE_RETRO_screen, sizeof TGL_FE_RETRO_screen},
     {TGL_FE_RETRO_saveMemory, sizeof TGL_FE_RETRO_saveMemory},
     {&TGL_FE_RETRO_currentSound, sizeof TGL_FE_RETRO_currentSound},
     {&TGL_FE_RETRO_soundPosition, sizeof TGL_FE_RETRO_soundPosition},
@@ -102,7 +101,7 @@ uint8_t TGL_FE_RETRO_keepOrRestoreClientStart(void) {
 void TGL_FE_RETRO_powerCycle(void) {
   TGL_FE_reset();
   TGL_FE_RETRO_keepOrRestoreClientStart();
-  TGL_FE_GF_resetScreen();
+  memset(TGL_FE_RETRO_screen, 0, sizeof TGL_FE_RETRO_screen);
   TGL_FE_RETRO_currentSound = -1;
   TGL_FE_RETRO_soundPosition = 0;
   TGL_FE_RETRO_started = 0;

@@ -14,8 +14,8 @@
 
 #include "tgl.h"
 
-// The screen is the generic front-end layer's TGL_FE_GF_screen, which its
-// pixel hook writes.
+// The screen's pixels the library draws, row-major (RGB332).
+extern uint8_t TGL_FE_RETRO_screen[TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT];
 // The save memory, handed to the loading front-end as RETRO_MEMORY_SAVE_RAM:
 // it fills these bytes from its ".srm" file after retro_load_game and writes
 // them back to it.
