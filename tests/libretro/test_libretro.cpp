@@ -7,13 +7,11 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "play.h"
 #include "retro_host.h"
 #include "rpl.h"
 #include "tgl.h"
+#include "tgl_files.h"
 #include "tgl_memory.h"
 
 namespace {
@@ -21,26 +19,24 @@ namespace {
 const char *const TEST_demoNames[] = {"map1_guard_cannon_ice", "map4_water_fire",
                                       "map5_electr_sniper_magic"};
 
-std::vector<TEST_DemoRecord> TEST_loadDemo(const std::string &name) {
-  std::ifstream in(std::string(TEST_PLAY_DIR) + "/demos/" + name + ".rec", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<TEST_DemoRecord> records;
-  EXPECT_TRUE(TEST_parseDemo(text.str(), &records)) << name;
-  EXPECT_FALSE(records.empty()) << name;
+std::vector<TGL_FILES_DemoRecord> TEST_loadDemo(const std::string &name) {
+  std::string path = std::string(TEST_PLAY_DIR) + "/demos/" + name + ".rec";
+  std::vector<TGL_FILES_DemoRecord> records;
+  EXPECT_TRUE(TGL_FILES_readDemo(path.c_str(), &records)) << path;
+  EXPECT_FALSE(records.empty()) << path;
   return records;
 }
 
 // The button ids that the records put in force at each frame, as the
 // front-end's replay applies them (at most one record per frame).
-std::vector<uint8_t> TEST_demoButtons(const std::vector<TEST_DemoRecord> &records) {
+std::vector<uint8_t> TEST_demoButtons(const std::vector<TGL_FILES_DemoRecord> &records) {
   uint32_t frames = records.back().frame + 1;
   std::vector<uint8_t> buttons(frames);
   size_t next = 0;
   uint8_t demo = 0;
   for (uint32_t f = 0; f < frames; f++) {
     if (next < records.size() && records[next].frame <= f) demo = records[next++].buttons;
-    buttons[f] = TEST_buttonIdsFromDemo(demo);
+    buttons[f] = TGL_FE_GF_buttonsFromDemoByte(demo);
   }
   return buttons;
 }
@@ -213,7 +209,7 @@ class RetroDemo : public RetroCore, public ::testing::WithParamInterface<const c
 
 TEST_P(RetroDemo, ScreensSoundsAndSavesEqualTheInMemoryGame) {
   loadGame();
-  std::vector<TEST_DemoRecord> records = TEST_loadDemo(GetParam());
+  std::vector<TGL_FILES_DemoRecord> records = TEST_loadDemo(GetParam());
   std::vector<uint8_t> buttons = TEST_demoButtons(records);
   TEST_SoundModel model;
   uint32_t f = 0, mismatches = 0, soundFrames = 0;
@@ -355,7 +351,7 @@ TEST_F(RetroCore, SaveRamFilledAfterLoadingIsTheGamesFromTheFirstFrame) {
 // front-ends with and without option definitions: samples are the
 // generator's times 32 times the level; an unknown value is the default 4.
 TEST_F(RetroCore, VolumeOptionScalesTheSamples) {
-  std::vector<TEST_DemoRecord> records = TEST_loadDemo(TEST_demoNames[0]);
+  std::vector<TGL_FILES_DemoRecord> records = TEST_loadDemo(TEST_demoNames[0]);
   std::vector<uint8_t> buttons = TEST_demoButtons(records);
   for (unsigned optionsVersion : {1u, 0u}) {
     TEST_retroClose(&core);

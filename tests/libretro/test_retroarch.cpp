@@ -17,13 +17,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "play.h"
 #include "tgl.h"
+#include "tgl_files.h"
 #include "tgl_memory.h"
 
 namespace {
@@ -31,16 +30,10 @@ namespace {
 // A deadline far beyond the second a run takes, for a busy machine.
 const int TEST_RETROARCH_DEADLINE_SECONDS = 120;
 
+// The file's bytes, or "" when it cannot be read.
 std::string TEST_readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void TEST_writeFile(const std::string &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
+  std::string bytes;
+  return TGL_FILES_read(path.c_str(), &bytes) ? bytes : std::string();
 }
 
 // A PNG's pixels as RGB bytes; false when it cannot be read.
@@ -102,7 +95,7 @@ class RetroArch : public ::testing::Test {
         home + "/saves\"\n" + "savestate_directory = \"" + home + "/states\"\n" +
         "system_directory = \"" + home + "/system\"\n" + "screenshot_directory = \"" + home +
         "/shots\"\n" + "libretro_info_path = \"" + TEST_CORE_DIR + "\"\n";
-    TEST_writeFile(home + "/retroarch.cfg", config);
+    ASSERT_TRUE(TGL_FILES_write((home + "/retroarch.cfg").c_str(), config));
   }
 
   void TearDown() override {
@@ -183,7 +176,7 @@ TEST_F(RetroArch, ScreenshotAfterNFramesIsTheGamesAndTheSrmHoldsTheSaveBytes) {
     remove(srmPath.c_str());
     if (c.srmBefore) {
       for (int i = 0; i < TGL_SAVE_SIZE; i++) srm[i] = (uint8_t)(i == 0 ? c.best : 5 * i);
-      TEST_writeFile(srmPath, std::string((const char *)srm, sizeof srm));
+      ASSERT_TRUE(TGL_FILES_write(srmPath.c_str(), std::string((const char *)srm, sizeof srm)));
     }
     std::string shot = home + "/shots/frame" + std::to_string(c.frames) + ".png";
     ASSERT_EQ(runRetroArch(c.frames, shot), 0) << TEST_readFile(home + "/retroarch.log");
