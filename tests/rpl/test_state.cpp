@@ -110,12 +110,17 @@ TEST(StateList, ListsEveryGameGlobal) {
   uint8_t count = TGL_clientState(&blocks);
   // Allowed: constant tables that sit in writable data only for their
   // relocations (the labels, the list itself), the copy of the start values
-  // (written once, before main), and the map view's per-frame values in
-  // draw.cpp, which every frame computes before it reads them.
+  // (written once, before main), the map view's per-frame values in
+  // draw.cpp, which every frame computes before it reads them, and the
+  // creep spots of maps.cpp, a memo of each creep's map pixel kept with the
+  // path, position and map it was worked out for and used only when all
+  // three still match, so it never holds anything a frame could not work
+  // out again.
   const std::set<std::string> allowed = {
       "RPL_towerLabels",      "RPL_upgradeLabels",     "RPL_stateBlocks", "RPL_startValues",
       "RPL_startValuesTaken", "RPL_cameraPixelOffset", "RPL_xMin",        "RPL_xMax",
-      "RPL_cursorX",          "RPL_cursorY",           "RPL_barY"};
+      "RPL_cursorX",          "RPL_cursorY",           "RPL_barY",        "RPL_creepSpots",
+      "RPL_creepSpotsMap"};
   std::ifstream list(RPL_OBJECTS_FILE);
   std::stringstream objects;
   objects << list.rdbuf();
