@@ -157,9 +157,14 @@ uint32_t TGL_FE_GF_microseconds(void) {
 }
 
 uint8_t TGL_FE_GF_rewindPoll(void) {
-  // The events are drained as in a pass, so an Escape tapped since the last
-  // poll ends the rewind as one held now does.
-  if (!TGL_FE_GF_loop(TGL_FE_GF_parameters) || TGL_FE_GF_escapePressed()) return 0;
+  // The rewind takes no keys but Escape: one tapped since the last poll ends
+  // it as one held now does; other keys pressed meanwhile are dropped.
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) return 0;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return 0;
+  }
+  if (TGL_FE_GF_keyPressed('E')) return 0;
   if ((uint32_t)(SDL_GetTicks() - TGL_SDL_passStart) > TGL_SDL_LOADING_AFTER_MS)
     TGL_SDL_presentProgress(TGL_FE_GF_demoFileProgress());
   return 1;

@@ -118,6 +118,27 @@ TEST_F(RewindQuit, AQuitEventOrEscapeEndsAVeryLongRewindAtItsFirstPoll) {
   }
 }
 
+// Keys other than Escape pressed during a rewind do nothing, also after it:
+// G there starts no GIF recording, T takes no screenshot.
+TEST_F(RewindQuit, OtherKeysTappedDuringARewindAreDropped) {
+  start("P");
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  writeFile("ramplet.rec", "00002000 10\n");
+  TGL_FE_GF_demoStart();
+  for (SDL_Scancode code : {SDL_SCANCODE_G, SDL_SCANCODE_T, SDL_SCANCODE_J}) {
+    SDL_Event down;
+    SDL_memset(&down, 0, sizeof down);
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.scancode = code;
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+  }
+  TGL_FE_GF_runDueFrames(0);
+  EXPECT_EQ(TGL_FE_GF_running, 1);
+  EXPECT_EQ(TGL_FE_GF_demoRewinding(), 0);
+  for (uint8_t k : {'g', 't', 'j'}) EXPECT_EQ(TGL_FE_GF_keyDown(k), 0) << k;
+  SDL_Quit();
+}
+
 // The loading bar of a long rewind goes over the last presented picture in
 // the window; the game's screen is left as the game drew it.
 TEST(RewindProgress, TheBarIsDrawnInTheWindowNotIntoTheGamesScreen) {
