@@ -411,10 +411,18 @@ bool TEST_findWindow(TEST_Program *p) {
   Display *x = TEST_xDisplay();
   if (!x) return false;
   std::string out;
-  // By process as well as name: two copies may run at once.
-  if (!TEST_runTool({"xdotool", "search", "--sync", "--pid", std::to_string(p->pid), "--name",
-                     "^ramplet( \\(paused\\))?$"},
-                    &out)) {
+  // By process as well as name: two copies may run at once. xdotool fails
+  // when a window (another run's, just closed) goes away while it walks the
+  // window tree: it is asked again until the deadline.
+  double searchEnd = TEST_now() + TEST_DEADLINE;
+  bool found = false;
+  while (!found && TEST_now() < searchEnd) {
+    found = TEST_runTool({"xdotool", "search", "--sync", "--all", "--pid", std::to_string(p->pid),
+                          "--name", "^ramplet( \\(paused\\))?$"},
+                         &out, searchEnd - TEST_now());
+    if (!found) TEST_pollPause();
+  }
+  if (!found) {
     ADD_FAILURE() << "no window named ramplet appeared";
     return false;
   }
