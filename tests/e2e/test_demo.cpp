@@ -417,4 +417,77 @@ TEST_F(Demo, ReplayReproducesTheLiveRun) {
   quit();
 }
 
+// Escape right after a change: the change is in the file, and so is the
+// end (no button, in the frame after the last one run), so that a replay
+// does not keep the button held for ever.
+TEST_F(Demo, EscapeRightAfterAChangeKeepsTheChangeAndTheEnd) {
+  start({"-r", "-b1"});
+  ASSERT_TRUE(TEST_keyDown("j"));
+  std::vector<uint8_t> s;
+  ASSERT_TRUE(TEST_waitScreen(
+      program.window,
+      [](const std::vector<uint8_t> &x) { return TEST_e2eButton(x, TGL_BUTTON_A) >= 1; }, &s));
+  uint32_t press = TEST_e2eFrame(s) - TEST_e2eButton(s, TGL_BUTTON_A) + 1;
+  ASSERT_TRUE(TEST_keyDown("Escape"));
+  EXPECT_EQ(TEST_waitExit(&program), 0);
+  TEST_keyUp("Escape");
+  TEST_keyUp("j");
+  EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
+  reset();
+  std::string demo = TEST_readFile(path("ramplet.rec"));
+  std::vector<TEST_Record> records;
+  ASSERT_TRUE(TEST_parseDemo(demo, &records));
+  ASSERT_EQ(records.size(), 2u) << demo;
+  EXPECT_EQ(records[0].frame, press);
+  EXPECT_EQ(records[0].buttons, TEST_A);
+  EXPECT_GT(records[1].frame, press);
+  EXPECT_EQ(records[1].buttons, 0);
+
+  // Replayed, A was pressed once and is up in the frame the replay ends in.
+  dir = TEST_makeDir();
+  TEST_writeFile(path("ramplet.rec"), demo);
+  start({"-P", "-S"});
+  ASSERT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
+  std::string shot = screenshot();
+  EXPECT_EQ(shot, TEST_screenshotName(records[1].frame + 1));
+  std::vector<uint8_t> screen = screenOf(shot);
+  EXPECT_EQ(TEST_e2eButton(screen, TGL_BUTTON_A), 0);
+  EXPECT_EQ(TEST_e2eSaveByte(screen, 0), 1);
+  quit();
+}
+
+// While a replay feeds a recording (-p -r), only the file's buttons drive
+// the game: A held live from the start is neither seen nor written until
+// the replay has ended (frame 51); from the next frame on it counts and is
+// recorded.
+TEST_F(Demo, LiveKeysWaitForTheEndOfAReplayThatRecords) {
+  const std::string demo = TEST_demoLine(50, TEST_B) + TEST_demoLine(51, 0);
+  TEST_writeFile(path("ramplet.rec"), demo);
+  start({"-p", "-r"});
+  ASSERT_TRUE(TEST_keyDown("j"));
+  bool seenDuringReplay = false;
+  std::vector<uint8_t> s;
+  ASSERT_TRUE(TEST_waitScreen(
+      program.window,
+      [&](const std::vector<uint8_t> &x) {
+        uint32_t frame = TEST_e2eFrame(x);
+        if (frame <= 51 && TEST_e2eButton(x, TGL_BUTTON_A) > 0) seenDuringReplay = true;
+        return frame >= 53 && TEST_e2eButton(x, TGL_BUTTON_A) >= 1;
+      },
+      &s));
+  EXPECT_FALSE(seenDuringReplay);
+  EXPECT_EQ(TEST_e2eButton(s, TGL_BUTTON_A), TEST_e2eFrame(s) - 51);
+  ASSERT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
+  release("j", TGL_BUTTON_A);
+  quit();
+  std::string after = TEST_readFile(path("ramplet.rec"));
+  ASSERT_EQ(after.substr(0, demo.size()), demo);
+  std::vector<TEST_Record> records;
+  ASSERT_TRUE(TEST_parseDemo(after.substr(demo.size()), &records));
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[0].frame, 52u);
+  EXPECT_EQ(records[0].buttons, TEST_A);
+  EXPECT_EQ(records[1].buttons, 0);
+}
+
 }  // namespace

@@ -152,4 +152,59 @@ TEST_F(Ramplet, LiveGameReproducedByItsReplay) {
   quit();
 }
 
+// A saved game whose last record presses A in frame 48 (MAP 1 opens in that
+// frame). Loaded with -l -S again and again, each load shows exactly what
+// the file replays to with -P -S, and leaves the same save bytes; a load
+// ended at once adds at most the release of A and then changes nothing,
+// and a load that runs on is restored where it was left.
+TEST_F(Ramplet, EveryLoadRestoresWhatTheFileReplaysTo) {
+  const std::string runDir = dir;
+  TEST_writeFile(path("ramplet.rec"), TEST_demoLine(0x30, 0x10));
+  for (int cycle = 0; cycle < 5; cycle++) {
+    SCOPED_TRACE(cycle);
+    bool runOn = cycle >= 3;
+    bool saveExists = false;
+    std::string file = TEST_readFile(path("ramplet.rec"));
+    std::string save = TEST_readFile(path("ramplet.sav"), &saveExists);
+    // The file's replay, in a directory of its own.
+    dir = TEST_makeDir();
+    TEST_writeFile(path("ramplet.rec"), file);
+    if (saveExists) TEST_writeFile(path("ramplet.sav"), save);
+    start({"-P", "-S"});
+    ASSERT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
+    std::string replayed = screenshot();
+    std::string replayedBytes = TEST_readFile(path(replayed));
+    quit();
+    reset();
+    bool replayedSaveExists = false;
+    std::string replayedSave = TEST_readFile(path("ramplet.sav"), &replayedSaveExists);
+
+    dir = runDir;
+    for (const std::string &name : TEST_listDir(dir, "ramplet_")) remove(path(name).c_str());
+    start({"-l", "-S"});
+    ASSERT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
+    std::string loaded = screenshot();
+    EXPECT_EQ(loaded, replayed);
+    EXPECT_TRUE(TEST_readFile(path(loaded)) == replayedBytes) << "the pictures differ";
+    if (runOn) {
+      pause("resumed");
+      for (int i = 0; i < 4; i++) pass();
+    }
+    quit();
+    reset();
+    bool loadedSaveExists = false;
+    EXPECT_EQ(TEST_readFile(path("ramplet.sav"), &loadedSaveExists), replayedSave);
+    EXPECT_EQ(loadedSaveExists, replayedSaveExists);
+    std::string now = TEST_readFile(path("ramplet.rec"));
+    if (cycle == 0) {
+      EXPECT_EQ(now, file + TEST_demoLine(0x31, 0));
+    } else if (!runOn) {
+      EXPECT_EQ(now, file);
+    } else {
+      EXPECT_EQ(now.substr(0, file.size()), file);
+      EXPECT_EQ(now.size(), file.size() + 12);
+    }
+  }
+}
+
 }  // namespace
