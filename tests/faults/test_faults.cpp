@@ -165,8 +165,8 @@ class Faults : public TEST_E2E {
 };
 
 // Nothing can be created in the working directory: the demo, the screenshot
-// and the save file are skipped, the save memory still changes, and the run
-// goes on to a normal end.
+// and the save file are skipped, each failed write says so (the save once),
+// the save memory still changes, and the run goes on to a normal end.
 TEST_F(Faults, ReadOnlyWorkingDirectory) {
   if (!makeReadOnly()) GTEST_SKIP() << "no way to make a directory read-only here";
   ASSERT_TRUE(launch(CLIENT, {"-r"}));
@@ -176,10 +176,21 @@ TEST_F(Faults, ReadOnlyWorkingDirectory) {
   tapKey("j");
   ASSERT_TRUE(TEST_waitScreen(
       program.window, [](const std::vector<uint8_t> &s) { return TEST_e2eSaveByte(s, 0) == 1; }));
+  tapKey("j");
+  ASSERT_TRUE(TEST_waitScreen(
+      program.window, [](const std::vector<uint8_t> &s) { return TEST_e2eSaveByte(s, 0) == 2; }));
   ASSERT_TRUE(TEST_waitFramesPass(program.window, 5));
   EXPECT_EQ(quit(), 0);
   std::vector<std::string> rest = TEST_remainingLines(&program);
   EXPECT_FALSE(hasLine(rest, "screenshot taken"));
+  EXPECT_EQ(std::count_if(program.lines.begin(), program.lines.end(),
+                          [](const std::string &l) {
+                            return l.rfind("couldn't write screenshot ramplet_", 0) == 0;
+                          }),
+            1);
+  EXPECT_EQ(std::count(program.lines.begin(), program.lines.end(),
+                       "couldn't write save file ramplet.sav"),
+            1);
   EXPECT_TRUE(hasLine(rest, "ending ramplet"));
   EXPECT_EQ(TEST_listDir(dir, ""), std::vector<std::string>{});
 }
