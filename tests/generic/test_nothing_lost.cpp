@@ -1,5 +1,5 @@
 // Nothing lost: what the game saw is what a recording says, every press is
-// seen once, a failing device is said in one line and leaves whole files,
+// TEST_seen once, a failing device is said in one line and leaves whole files,
 // files of others are never replaced or followed through links, and the
 // program ends when it is asked to, also inside a rewind or across a clock
 // wrap.
@@ -16,42 +16,15 @@
 #include <vector>
 
 #include "gf_test_platform.h"
+#include "gf_watch.h"
 #include "test_client.h"
-#include "tgl_internal.h"
 
 namespace {
 
-// What the client saw in each frame: bit i set when TGL_buttonPressed(i)
-// was non-zero, and the A counter.
-struct Seen {
-  uint8_t buttons;
-  uint8_t a;
-};
-std::vector<Seen> seen;
-// The frame in which the client returns 0, or -1.
-int64_t endInFrame = -1;
-
-uint8_t watchingLoop(void) {
-  Seen s = {0, TGL_buttonPressed(TGL_BUTTON_A)};
-  for (uint8_t b = 0; b < TGL_BUTTON_COUNT; b++)
-    if (TGL_buttonPressed(b)) s.buttons = (uint8_t)(s.buttons | (1 << b));
-  seen.push_back(s);
-  return (uint8_t)(endInFrame < 0 || TGL_frame() != (uint32_t)endInFrame);
-}
-
-// The front-end with the client above and the option letters set.
+// The front-end with the watching client and the option letters set.
 void start(const char *options) {
   TEST_GF_reset();
-  seen.clear();
-  endInFrame = -1;
-  TEST_clientLoop = watchingLoop;
-  for (const char *o = options; *o; o++) TGL_FE_GF_parameters[(uint8_t)*o] = 1;
-  TGL_FE_GF_applyOptions();
-}
-
-// n passes of the frame loop, each at its due time.
-void passes(uint32_t n) {
-  for (uint32_t i = 0; i < n; i++) TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime);
+  TEST_watch(options);
 }
 
 // Sets a file size limit for the process (the limit a full disk puts on
@@ -106,21 +79,21 @@ TEST_F(ReplayKeys, OnlyTheFilesButtonsDriveAReplayThatRecords) {
     TGL_FE_GF_demoStart();
     TEST_GF_keys['k'] = 1;
     TEST_GF_keys['j'] = 1;
-    while (_TGL_frame < 25) passes(1);
+    while (_TGL_frame < 25) TEST_passes(1);
     TEST_GF_keys['k'] = 0;
     TEST_GF_keys['j'] = 0;
-    passes(5);
+    TEST_passes(5);
     TGL_FE_GF_demoEnd();
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(seen.size(), 30u);
+    ASSERT_EQ(TEST_seen.size(), 30u);
     for (uint32_t f = 0; f <= 20; f++) {
       uint8_t fileA = f >= 10 && f < 20;
       uint8_t expected = (uint8_t)(fileA << TGL_BUTTON_A);
       if (c.liveDuringReplay) expected = (1 << TGL_BUTTON_A) | (1 << TGL_BUTTON_B);
-      EXPECT_EQ(seen[f].buttons, expected) << "frame " << f;
+      EXPECT_EQ(TEST_seen[f].buttons, expected) << "frame " << f;
     }
     for (uint32_t f = 21; f < 25; f++)
-      EXPECT_EQ(seen[f].buttons, (1 << TGL_BUTTON_A) | (1 << TGL_BUTTON_B)) << "frame " << f;
+      EXPECT_EQ(TEST_seen[f].buttons, (1 << TGL_BUTTON_A) | (1 << TGL_BUTTON_B)) << "frame " << f;
     EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.file ? c.file : demo);
     TGL_FE_GF_resetPosix();
   }
@@ -153,7 +126,7 @@ TEST_F(EndRecord, SaysWhereTheRecordingEnded) {
     TGL_FE_GF_demoStart();
     for (uint32_t f = 0; f < c.frames; f++) {
       TEST_GF_keys['j'] = f >= c.heldFrom && f < c.heldBefore;
-      passes(1);
+      TEST_passes(1);
     }
     TGL_FE_GF_demoEnd();
     EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.file);
@@ -167,20 +140,20 @@ TEST_F(EndRecord, AReplayOfARunEndedWithAButtonHeldReleasesIt) {
   TEST_GF_keys['d'] = 1;  // right, from frame 5 to the end
   for (uint32_t f = 0; f < 10; f++) {
     TEST_GF_keys['d'] = f >= 5;
-    passes(1);
+    TEST_passes(1);
   }
   TGL_FE_GF_demoEnd();
-  std::vector<Seen> live = seen;
+  std::vector<TEST_Seen> live = TEST_seen;
 
   start("p");
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
-  passes(30);
+  TEST_passes(30);
   TGL_FE_GF_demoEnd();
   testing::internal::GetCapturedStdout();
-  ASSERT_EQ(seen.size(), 30u);
-  for (uint32_t f = 0; f < 10; f++) EXPECT_EQ(seen[f].buttons, live[f].buttons) << f;
-  for (uint32_t f = 10; f < 30; f++) EXPECT_EQ(seen[f].buttons, 0) << f;
+  ASSERT_EQ(TEST_seen.size(), 30u);
+  for (uint32_t f = 0; f < 10; f++) EXPECT_EQ(TEST_seen[f].buttons, live[f].buttons) << f;
+  for (uint32_t f = 10; f < 30; f++) EXPECT_EQ(TEST_seen[f].buttons, 0) << f;
 }
 
 // A failing demo write -----------------------------------------------------------
@@ -220,7 +193,7 @@ TEST_F(DemoWrite, AFailedWriteSaysSoStopsAndLeavesWholeLines) {
       // A toggles every frame from frame 1 on: a record per frame.
       for (uint32_t f = 0; f < 8; f++) {
         TEST_GF_keys['j'] = f % 2 == 1;
-        passes(1);
+        TEST_passes(1);
       }
       TGL_FE_GF_demoEnd();
     }
@@ -231,7 +204,7 @@ TEST_F(DemoWrite, AFailedWriteSaysSoStopsAndLeavesWholeLines) {
     EXPECT_EQ(TGL_FE_GF_parameters['r'], 0);
     EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
     // The game ran on with the live keys.
-    EXPECT_EQ(seen.size(), 8u + (c.before ? 1u : 0u));
+    EXPECT_EQ(TEST_seen.size(), 8u + (c.before ? 1u : 0u));
     TGL_FE_GF_resetPosix();
   }
 }
@@ -241,9 +214,9 @@ TEST_F(DemoWrite, AnAppendAfterAnOpenLastLineStartsANewLine) {
   TEST_GF_writeFile("ramplet.rec", "00000002 10\n00000003 00");
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
-  passes(1);  // frames 0..3, then frame 4
+  TEST_passes(1);  // frames 0..3, then frame 4
   TEST_GF_keys['k'] = 1;
-  passes(1);  // frame 5
+  TEST_passes(1);  // frame 5
   TGL_FE_GF_demoEnd();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
   EXPECT_EQ(TEST_GF_readFile("ramplet.rec"),
@@ -306,15 +279,15 @@ TEST_F(EndMark, ARecordOfTheEndFrameIsSkippedAndALoadEnds) {
                     "00000002 10\nffffffff 20\n\x10\x10\x10\x10\x10\x10\x10\x10 10\n");
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
-  passes(1);
+  TEST_passes(1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "replaying inputs finished\nskipped 2 unreadable demo lines\n");
   // The load ended at frame 2 (then frame 3 ran) and is recording.
   EXPECT_EQ(_TGL_frame, 4u);
   EXPECT_EQ(TGL_FE_GF_demoMode, TGL_FE_GF_DEMO_RECORD);
-  ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[2].buttons, 1 << TGL_BUTTON_A);
-  EXPECT_EQ(seen[3].buttons, 0);
+  ASSERT_EQ(TEST_seen.size(), 4u);
+  EXPECT_EQ(TEST_seen[2].buttons, 1 << TGL_BUTTON_A);
+  EXPECT_EQ(TEST_seen[3].buttons, 0);
   TGL_FE_GF_demoEnd();
   EXPECT_EQ(TEST_GF_readFile("ramplet.rec").substr(36), "00000003 00\n");
 }
@@ -609,7 +582,7 @@ TEST_F(TwoCopies, ASecondCopyWritesNeitherFileAndSaysSoOnce) {
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
   TEST_GF_keys['j'] = 1;
-  passes(3);
+  TEST_passes(3);
   EXPECT_EQ(TGL_load(0), 4);
   TGL_save(0, 8);
   TGL_save(1, 9);
@@ -620,7 +593,7 @@ TEST_F(TwoCopies, ASecondCopyWritesNeitherFileAndSaysSoOnce) {
   EXPECT_FALSE(TEST_GF_exists("ramplet.rec"));
   EXPECT_EQ(TEST_GF_readFile("ramplet.sav"), saveBytes(4));
   // The game played on.
-  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(TEST_seen.size(), 3u);
 
   byte = 'x';
   EXPECT_EQ(write(release[1], &byte, 1), 1);
@@ -631,7 +604,7 @@ TEST_F(TwoCopies, ASecondCopyWritesNeitherFileAndSaysSoOnce) {
   start("r");
   TGL_FE_GF_demoStart();
   TGL_save(0, 8);
-  passes(1);
+  TEST_passes(1);
   TGL_FE_GF_demoEnd();
   EXPECT_EQ(TEST_GF_readFile("ramplet.sav"), saveBytes(8));
   EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), "00000000 00\n");
@@ -659,7 +632,7 @@ TEST_F(ClientEnd, NoFrameRunsAfterTheFrameThatAsksToEnd) {
     if (c.demo) TEST_GF_writeFile("ramplet.rec", c.demo);
     testing::internal::CaptureStdout();
     TGL_FE_GF_demoStart();
-    endInFrame = 3;
+    TEST_endInFrame = 3;
     TGL_FE_GF_runDueFrames(c.time);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(TEST_clientLoopCalls, 4u);
@@ -683,8 +656,7 @@ TEST(ClockWrap, OneFramePerPeriodAndShortSleepsAcrossTheWrap) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.start);
     TEST_GF_reset();
-    TEST_clientLoop = watchingLoop;
-    seen.clear();
+    TEST_watch("");
     TGL_FE_GF_parameters['b'] = (uint8_t)c.speed;
     uint16_t period = TGL_FE_GF_framePeriod();
     TGL_FE_GF_nextFrameTime = c.start;
@@ -724,16 +696,16 @@ TEST_F(Taps, AButtonTappedBetweenFramesCountsInExactlyOneFrame) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.keyChar);
     start("");
-    passes(2);
+    TEST_passes(2);
     // Down and up again before the next frame: the key state shows nothing.
     TGL_FE_GF_keyWentDown(c.keyChar);
     // The next pass runs three frames (a catch-up): the tap counts in the
     // first only.
     TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime + 80);
-    passes(1);
-    ASSERT_EQ(seen.size(), 6u);
+    TEST_passes(1);
+    ASSERT_EQ(TEST_seen.size(), 6u);
     for (uint32_t f = 0; f < 6; f++)
-      EXPECT_EQ(seen[f].buttons, f == 2 ? 1 << c.button : 0) << "frame " << f;
+      EXPECT_EQ(TEST_seen[f].buttons, f == 2 ? 1 << c.button : 0) << "frame " << f;
   }
 }
 
@@ -774,32 +746,32 @@ TEST_F(Taps, FrontEndKeysAndEscapeTappedCountOnce) {
   EXPECT_EQ(TGL_FE_GF_escapePressed(), 0);
   // Escape's tap is kept across passes until it is checked.
   TGL_FE_GF_keyWentDown('E');
-  passes(3);
+  TEST_passes(3);
   EXPECT_EQ(TGL_FE_GF_escapePressed(), 1);
 }
 
 TEST_F(Taps, ARecordingHoldsWhatTheGameSaw) {
   start("r");
   TGL_FE_GF_demoStart();
-  passes(5);
+  TEST_passes(5);
   TGL_FE_GF_keyWentDown('j');
-  passes(3);
+  TEST_passes(3);
   TGL_FE_GF_keyWentDown('k');
   TGL_FE_GF_keyWentDown('d');
-  passes(2);
+  TEST_passes(2);
   TGL_FE_GF_demoEnd();
-  std::vector<Seen> live = seen;
+  std::vector<TEST_Seen> live = TEST_seen;
   EXPECT_EQ(TEST_GF_readFile("ramplet.rec"),
             "00000005 10\n00000006 00\n00000008 22\n00000009 00\n");
   start("p");
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
-  passes(10);
+  TEST_passes(10);
   testing::internal::GetCapturedStdout();
-  ASSERT_EQ(seen.size(), live.size());
-  for (size_t f = 0; f < seen.size(); f++) {
-    EXPECT_EQ(seen[f].buttons, live[f].buttons) << f;
-    EXPECT_EQ(seen[f].a, live[f].a) << f;
+  ASSERT_EQ(TEST_seen.size(), live.size());
+  for (size_t f = 0; f < TEST_seen.size(); f++) {
+    EXPECT_EQ(TEST_seen[f].buttons, live[f].buttons) << f;
+    EXPECT_EQ(TEST_seen[f].a, live[f].a) << f;
   }
 }
 
@@ -834,9 +806,9 @@ TEST_F(StartPaused, NoDemoFilePausesAtOnce) {
     }
     // No frame runs while paused.
     testing::internal::CaptureStdout();
-    passes(3);
+    TEST_passes(3);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(seen.size(), c.frames);
+    EXPECT_EQ(TEST_seen.size(), c.frames);
     TGL_FE_GF_resetPosix();
   }
 }

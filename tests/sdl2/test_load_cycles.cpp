@@ -15,7 +15,6 @@
 #include "rpl.h"
 #include "tgl_generic.h"
 #include "tgl_gf_posix.h"
-#include "tgl_internal.h"
 #include "tgl_sdl.h"
 
 namespace {

@@ -9,43 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "gf_watch.h"
 #include "sdl_test_support.h"
 #include "test_client.h"
-#include "tgl_internal.h"
 
 namespace {
 
-// What the client saw in each frame: bit i set when TGL_buttonPressed(i)
-// was non-zero, and the A counter.
-struct Seen {
-  uint8_t buttons;
-  uint8_t a;
-};
-std::vector<Seen> seen;
-// The frame in which the client returns 0, or -1.
-int64_t endInFrame = -1;
-
-uint8_t watchingLoop(void) {
-  Seen s = {0, TGL_buttonPressed(TGL_BUTTON_A)};
-  for (uint8_t b = 0; b < TGL_BUTTON_COUNT; b++)
-    if (TGL_buttonPressed(b)) s.buttons = (uint8_t)(s.buttons | (1 << b));
-  seen.push_back(s);
-  return (uint8_t)(endInFrame < 0 || TGL_frame() != (uint32_t)endInFrame);
-}
-
-// The front-end with the client above and the option letters set.
+// The front-end with the watching client and the option letters set.
 void start(const char *options) {
   TEST_SDL_reset();
-  seen.clear();
-  endInFrame = -1;
-  TEST_clientLoop = watchingLoop;
-  for (const char *o = options; *o; o++) TGL_FE_GF_parameters[(uint8_t)*o] = 1;
-  TGL_FE_GF_applyOptions();
-}
-
-// n passes of the frame loop, each at its due time.
-void passes(uint32_t n) {
-  for (uint32_t i = 0; i < n; i++) TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime);
+  TEST_watch(options);
 }
 
 // A test in a fresh empty working directory, removed afterwards.
@@ -208,10 +181,10 @@ TEST_F(Taps, KeyEventsOfSDLAreTaps) {
     }
     ASSERT_EQ(SDL_PushEvent(&down), 1);
     EXPECT_EQ(TGL_FE_GF_loop(TGL_FE_GF_parameters), 1);
-    passes(2);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].buttons, 1 << c.button);
-    EXPECT_EQ(seen[1].buttons, 0);
+    TEST_passes(2);
+    ASSERT_EQ(TEST_seen.size(), 2u);
+    EXPECT_EQ(TEST_seen[0].buttons, 1 << c.button);
+    EXPECT_EQ(TEST_seen[1].buttons, 0);
   }
   // A key repeat is not a tap.
   start("");
@@ -222,8 +195,8 @@ TEST_F(Taps, KeyEventsOfSDLAreTaps) {
   repeat.key.repeat = 1;
   ASSERT_EQ(SDL_PushEvent(&repeat), 1);
   TGL_FE_GF_loop(TGL_FE_GF_parameters);
-  passes(1);
-  EXPECT_EQ(seen[0].buttons, 0);
+  TEST_passes(1);
+  EXPECT_EQ(TEST_seen[0].buttons, 0);
   SDL_Quit();
 }
 
