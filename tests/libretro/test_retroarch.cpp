@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "play.h"
+#include "retro_host.h"
+#include "rpl.h"
 #include "tgl.h"
 #include "tgl_files.h"
 #include "tgl_memory.h"
@@ -88,13 +90,19 @@ class RetroArch : public ::testing::Test {
         "location_driver = \"null\"\n"
         "config_save_on_exit = \"false\"\n"
         "core_updater_auto_extract_archive = \"false\"\n"
-        "savestate_auto_load = \"false\"\n"
+        // A state under the auto-load name is loaded at start (an entry
+        // slot needs content, which this core has none of).
+        "savestate_auto_load = \"true\"\n"
         "savestate_auto_save = \"false\"\n"
         "history_list_enable = \"false\"\n"
         "savefile_directory = \"" +
         home + "/saves\"\n" + "savestate_directory = \"" + home + "/states\"\n" +
         "system_directory = \"" + home + "/system\"\n" + "screenshot_directory = \"" + home +
-        "/shots\"\n" + "libretro_info_path = \"" + TEST_CORE_DIR + "\"\n";
+        "/shots\"\n" +
+        // The core and its .info in RetroArch's own directories: the .info
+        // tells it that the core has save states.
+        "libretro_directory = \"" + TEST_CORE_DIR + "\"\n" + "libretro_info_path = \"" +
+        TEST_CORE_DIR + "\"\n";
     ASSERT_TRUE(TGL_FILES_write((home + "/retroarch.cfg").c_str(), config));
   }
 
@@ -200,6 +208,78 @@ TEST_F(RetroArch, ScreenshotAfterNFramesIsTheGamesAndTheSrmHoldsTheSaveBytes) {
     }
     EXPECT_EQ(TEST_readFile(srmPath), std::string((const char *)srm, sizeof srm));
   }
+}
+
+// A state taken by another libretro front-end (the tests' own) in the middle
+// of a round: RetroArch loads it at start and runs on to the same picture
+// and save bytes as that front-end does from it.
+TEST_F(RetroArch, AStateFromAnotherFrontEndRunsOnIdentically) {
+  TEST_retroResetHost();
+  TEST_RetroCore core;
+  std::string error;
+  ASSERT_TRUE(TEST_retroOpen(TEST_RETRO_CORE, &core, &error)) << error;
+  ASSERT_TRUE(core.loadGame(NULL));
+  std::vector<TGL_FILES_DemoRecord> records;
+  std::string demo = std::string(TEST_PLAY_DIR) + "/demos/map1_guard_cannon_ice.rec";
+  ASSERT_TRUE(TGL_FILES_readDemo(demo.c_str(), &records));
+  // The state's frame: the first after frame 2000 in which a round runs with
+  // creeps on the map (found on the in-memory game).
+  uint32_t stateFrame = 0, f = 0;
+  TEST_replayInMemory(records, records.back().frame + 1, [&]() {
+    f++;
+    if (!stateFrame && f > 2000 && RPL_gameState == RPL_STATE_ROUND && RPL_creepCount > 3)
+      stateFrame = f;
+  });
+  ASSERT_NE(stateFrame, 0u);
+  size_t next = 0;
+  uint8_t held = 0;
+  for (f = 0; f < stateFrame; f++) {
+    if (next < records.size() && records[next].frame <= f) held = records[next++].buttons;
+    TEST_retroRun(&core, TEST_padFromButtonIds(TGL_FE_GF_buttonsFromDemoByte(held), false));
+  }
+  std::string state(core.serializeSize(), 0);
+  ASSERT_TRUE(core.serialize(&state[0], state.size()));
+  ASSERT_TRUE(TGL_FILES_write((home + "/states/ramplet.state.auto").c_str(), state));
+  // RetroArch reads the state file on a task thread of its own and puts the
+  // state in between two frames once it is read, which on a busy machine
+  // can be some frames into the run. So its screenshot after N frames must
+  // be the picture of one of the first N - 1 frames that follow the state
+  // here, and its .srm the save bytes of that frame.
+  const uint32_t frames = 1500;
+  std::vector<std::string> pictures, saves;
+  for (f = 0; f < frames; f++) {
+    TEST_retroRun(&core, 0);
+    std::string rgb;
+    for (uint32_t p : TEST_host.frame) {
+      rgb.push_back((char)(uint8_t)(p >> 16));
+      rgb.push_back((char)(uint8_t)(p >> 8));
+      rgb.push_back((char)(uint8_t)p);
+    }
+    pictures.push_back(rgb);
+    saves.push_back(
+        std::string((const char *)core.getMemoryData(RETRO_MEMORY_SAVE_RAM), TGL_SAVE_SIZE));
+  }
+  TEST_retroClose(&core);
+  ASSERT_NE(pictures[0], pictures[1]) << "the round moves from frame to frame";
+
+  std::string shot = home + "/shots/state.png";
+  ASSERT_EQ(runRetroArch(frames, shot), 0) << TEST_readFile(home + "/retroarch.log");
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(TEST_readPng(shot, &width, &height, &rgb)) << "no screenshot\n"
+                                                         << TEST_readFile(home + "/retroarch.log");
+  std::string picture(rgb.begin(), rgb.end());
+  std::string srm = TEST_readFile(home + "/saves/ramplet.srm");
+  bool pictureFound = false, savesMatch = false;
+  for (uint32_t k = 0; k + 1 < frames; k++) {
+    if (pictures[k] != picture) continue;
+    pictureFound = true;
+    savesMatch = savesMatch || saves[k] == srm;
+  }
+  EXPECT_TRUE(pictureFound) << "RetroArch's last frame is none of the frames after the state\n"
+                            << TEST_readFile(home + "/retroarch.log");
+  EXPECT_TRUE(savesMatch) << "the .srm is not the save memory of that frame";
+  EXPECT_EQ(srm.size(), (size_t)TGL_SAVE_SIZE);
 }
 
 }  // namespace
