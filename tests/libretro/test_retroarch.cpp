@@ -5,13 +5,16 @@
 // in-memory game's screen after N frames; the ".srm" it keeps holds the 32
 // save bytes, and bytes put there beforehand are the game's from its first
 // frame.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <png.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -117,6 +120,12 @@ class RetroArch : public ::testing::Test {
 
   // Runs RetroArch on the core for frames frames; returns its exit status
   // (-1 when it had to be killed or could not start).
+  // Extra lines for retroarch.cfg, read by the next run.
+  void appendConfig(const std::string &lines) {
+    std::string config = TEST_readFile(home + "/retroarch.cfg");
+    ASSERT_TRUE(TGL_FILES_write((home + "/retroarch.cfg").c_str(), config + lines));
+  }
+
   int runRetroArch(uint32_t frames, const std::string &screenshot) {
     std::vector<std::string> args = {"retroarch",
                                      "--verbose",
@@ -280,6 +289,77 @@ TEST_F(RetroArch, AStateFromAnotherFrontEndRunsOnIdentically) {
                             << TEST_readFile(home + "/retroarch.log");
   EXPECT_TRUE(savesMatch) << "the .srm is not the save memory of that frame";
   EXPECT_EQ(srm.size(), (size_t)TGL_SAVE_SIZE);
+}
+
+// RetroArch's remote RetroPad: a process of the test holds the pad's Y (the
+// left face button) down by UDP on the loopback interface for as long as
+// RetroArch runs. The game sees A and starts MAP 1. The frame the first
+// packet arrives in is RetroArch's, but from any frame on a held A gives
+// the same picture a few frames later (A starts the map once; held on, it
+// opens nothing), which the screenshot must be.
+TEST_F(RetroArch, RemoteRetroPadYStartsTheFirstMap) {
+  const uint32_t frames = 20000;
+  auto screenWithAFrom = [&](uint32_t from) {
+    uint8_t none[TGL_SAVE_SIZE] = {0};
+    TEST_startGame();
+    memcpy(TGL_FE_MEM_saveMemory, none, sizeof none);
+    TGL_FE_MEM_runFrames(from, 0);
+    TGL_FE_MEM_runFrames(frames - from, 1 << TGL_BUTTON_A);
+    std::string rgb;
+    for (int i = 0; i < TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT; i++) {
+      uint8_t c[3];
+      TGL_colorToRGB(TGL_FE_MEM_screen[i], &c[0], &c[1], &c[2]);
+      rgb.append((const char *)c, 3);
+    }
+    return rgb;
+  };
+  std::string expected = screenWithAFrom(0);
+  for (uint32_t from : {1u, 777u, frames / 2, frames - 10})
+    ASSERT_EQ(screenWithAFrom(from), expected) << "A held from frame " << from;
+  ASSERT_EQ(RPL_gameState, RPL_STATE_MAP);
+  ASSERT_NE(screenWithAFrom(frames), expected) << "the menu without A looks otherwise";
+
+  uint16_t port = (uint16_t)(40000 + getpid() % 20000);
+  appendConfig(
+      "network_remote_enable = \"true\"\n"
+      "network_remote_enable_user_p1 = \"true\"\n"
+      "network_remote_base_port = \"" +
+      std::to_string(port) + "\"\n");
+  pid_t sender = fork();
+  ASSERT_GE(sender, 0);
+  if (sender == 0) {
+    // RetroArch's remote message: port, device, index, id (native ints)
+    // and the 16-bit state.
+    struct {
+      int port, device, index, id;
+      uint16_t state;
+    } message = {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_Y, 1};
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    struct sockaddr_in to;
+    memset(&to, 0, sizeof to);
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // At most the RetroArch deadline, one message every 2 ms; the test ends
+    // it sooner.
+    for (int i = 0; fd >= 0 && i < TEST_RETROARCH_DEADLINE_SECONDS * 500; i++) {
+      sendto(fd, &message, sizeof message, 0, (const struct sockaddr *)&to, sizeof to);
+      usleep(2000);
+    }
+    _exit(0);
+  }
+  std::string shot = home + "/shots/remote.png";
+  int status = runRetroArch(frames, shot);
+  kill(sender, SIGKILL);
+  waitpid(sender, NULL, 0);
+  ASSERT_EQ(status, 0) << TEST_readFile(home + "/retroarch.log");
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(TEST_readPng(shot, &width, &height, &rgb)) << "no screenshot\n"
+                                                         << TEST_readFile(home + "/retroarch.log");
+  EXPECT_TRUE(std::string(rgb.begin(), rgb.end()) == expected)
+      << "the screenshot is not MAP 1 as A leaves it\n"
+      << TEST_readFile(home + "/retroarch.log");
 }
 
 }  // namespace
