@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "test_client.h"
+#include "tgl_files.h"
 
 uint8_t TEST_GF_keys[256];
 uint32_t TEST_GF_time;
@@ -59,20 +60,12 @@ void TEST_GF_reset(void) {
 }
 
 std::string TEST_GF_readFile(const char *name) {
-  FILE *f = fopen(name, "rb");
-  if (!f) return "<missing>";
   std::string bytes;
-  int c;
-  while ((c = getc(f)) != EOF) bytes.push_back((char)c);
-  fclose(f);
-  return bytes;
+  return TGL_FILES_read(name, &bytes) ? bytes : "<missing>";
 }
 
 void TEST_GF_writeFile(const char *name, const std::string &bytes) {
-  FILE *f = fopen(name, "wb");
-  ASSERT_NE(f, nullptr) << name;
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
+  ASSERT_TRUE(TGL_FILES_write(name, bytes)) << name;
 }
 
 bool TEST_GF_exists(const char *name) {

@@ -16,16 +16,17 @@
 #include <vector>
 
 #include "play.h"
+#include "tgl_files.h"
 #include "tgl_generic.h"
 #include "tgl_memory.h"
 
 namespace {
 
 // The file's bytes, or "" when it cannot be read.
+// A file's content, empty when it cannot be read.
 std::string TEST_readAll(const std::string &path) {
-  std::string text;
-  TGL_FILES_read(path.c_str(), &text);
-  return text;
+  std::string bytes;
+  return TGL_FILES_read(path.c_str(), &bytes) ? bytes : "";
 }
 
 void TEST_writeAll(const std::string &path, const std::string &bytes) {

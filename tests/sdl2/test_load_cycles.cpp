@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rpl.h"
+#include "tgl_files.h"
 #include "tgl_generic.h"
 #include "tgl_gf_posix.h"
 #include "tgl_sdl.h"
@@ -43,21 +44,14 @@ std::string snapshot(void) {
   return s;
 }
 
+// A file's content, or "<missing>".
 std::string readFile(const char *name) {
-  FILE *f = fopen(name, "rb");
-  if (!f) return "<missing>";
   std::string bytes;
-  int c;
-  while ((c = getc(f)) != EOF) bytes.push_back((char)c);
-  fclose(f);
-  return bytes;
+  return TGL_FILES_read(name, &bytes) ? bytes : "<missing>";
 }
 
 void writeFile(const char *name, const std::string &bytes) {
-  FILE *f = fopen(name, "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
+  ASSERT_TRUE(TGL_FILES_write(name, bytes)) << name;
 }
 
 // A program start with the options letters, the game initialised and the

@@ -12,6 +12,7 @@
 #include "gf_watch.h"
 #include "sdl_test_support.h"
 #include "test_client.h"
+#include "tgl_files.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ class TEST_SDL_FileTest : public ::testing::Test {
 };
 
 void writeFile(const char *name, const std::string &bytes) {
-  FILE *f = fopen(name, "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
+  ASSERT_TRUE(TGL_FILES_write(name, bytes)) << name;
 }
 
 // A rewind that is asked to quit --------------------------------------------------
