@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the browser front-end into OUT (default build-web/): index.html,
+# ramplet.wasm and ramplet.js, all that a web server needs. The module is
+# the library, the game, the front-end layer and frontends/web/ compiled by
+# clang for wasm32 and linked by wasm-ld, with no C library and no SDK.
+# Usage: frontends/web/build.sh [OUT]   (WERROR=1 makes warnings errors)
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:-$root/build-web}
+
+find_tool() {
+  for name in "$@"; do
+    if command -v "$name" >/dev/null 2>&1; then echo "$name"; return 0; fi
+  done
+  return 1
+}
+cxx=$(find_tool clang++ clang++-16 clang++-15 clang++-14) || {
+  echo "web: clang++ not found (make web installs clang and lld)"; exit 1; }
+ld=$(find_tool wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14) || {
+  echo "web: wasm-ld not found (make web installs lld)"; exit 1; }
+
+web=$root/frontends/web
+sources="
+  src/draw.cpp src/frame.cpp src/frontend_services.cpp src/image.cpp src/math.cpp
+  src/save.cpp src/sound.cpp src/state.cpp src/text.cpp
+  examples/rpl/creeps.cpp examples/rpl/draw.cpp examples/rpl/maps.cpp examples/rpl/menu.cpp
+  examples/rpl/sprites.cpp examples/rpl/state.cpp examples/rpl/step.cpp
+  examples/rpl/towers.cpp
+  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/frames.cpp
+  frontends/generic/input.cpp frontends/generic/options.cpp frontends/generic/save.cpp
+  frontends/generic/screen.cpp frontends/generic/sound.cpp frontends/generic/text.cpp
+  frontends/web/web.cpp
+"
+flags="--target=wasm32 -O2 -std=c++17 -ffreestanding -nostdlibinc -isystem $web/libc
+  -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Wno-char-subscripts
+  -I$root -I$root/examples/rpl -I$root/frontends/generic -I$web"
+if [ "${WERROR:-0}" = 1 ]; then flags="$flags -Werror"; fi
+
+objects=$(mktemp -d)
+trap 'rm -rf "$objects"' EXIT
+list=""
+for source in $sources; do
+  object=$objects/$(echo "$source" | tr / _).o
+  $cxx $flags -c "$root/$source" -o "$object"
+  list="$list $object"
+done
+# The module's own memset and friends must stay loops.
+$cxx $flags -fno-builtin -c "$web/libc.cpp" -o "$objects/libc.o"
+# The stack comes first, so that an overflow traps instead of overwriting
+# the data; only the entries marked for export are exported, and only the
+# platform calls of imports.txt may stay undefined (they become imports).
+$ld --no-entry --stack-first --strip-all --allow-undefined-file="$web/imports.txt" -o "$objects/ramplet.wasm" $list "$objects/libc.o"
+
+mkdir -p "$out"
+cp "$objects/ramplet.wasm" "$out/ramplet.wasm.tmp" && mv "$out/ramplet.wasm.tmp" "$out/ramplet.wasm"
+cp "$web/index.html" "$out/index.html"
+cp "$web/ramplet.js" "$out/ramplet.js"
+echo "web: built $out (ramplet.wasm $(wc -c <"$out/ramplet.wasm") bytes)"

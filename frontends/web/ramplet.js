@@ -1,0 +1,470 @@
+// ramplet in a web page: the page's side of the browser front-end.
+//
+// ramplet.wasm holds the console and the game (the library, the game, the
+// front-end layer and a small platform part). This script gives it its
+// platform: the clock, the status lines (the browser's console), the demo
+// file (kept in memory, downloaded and uploaded), the save bytes
+// (localStorage), screenshots (PNG downloads), the keyboard and a game
+// controller, the picture (a canvas) and the sound (WebAudio at 8 kHz).
+//
+// startConsole is the console without a page: one run of the program, as
+// one process of the desktop program is. Under Node the tests drive it with
+// a clock of their own; in a page, runPage drives it from
+// requestAnimationFrame.
+
+// The layer's file modes and results (tgl_gf_platform.h).
+const FILE_READ = 0;
+const FILE_WRITE = 1;
+const FILE_APPEND = 2;
+const FILE_FAILED = 0;
+const FILE_OK = 1;
+const SAVE_MISSING = 0;
+const SAVE_READ = 1;
+const SAVE_KEEP = 2;
+
+// Sizes of the module's buffers (tgl_web.h).
+const ARGUMENT_BUFFER_SIZE = 256;
+const SAMPLE_BUFFER_SIZE = 4096;
+const SCREEN_SIZE = 64 * 64;
+// A demo file never grows past this; writing beyond fails, and the layer
+// then stops the recording with a message.
+const DEMO_FILE_LIMIT = 64 * 1024 * 1024;
+
+export const SAVE_KEY = 'ramplet.sav';
+export const DEMO_NAME = 'ramplet.rec';
+export const SAMPLE_RATE = 8000;
+
+// Compiles the module from a URL (fetched) or from its bytes.
+export async function loadModule(source) {
+  if (typeof source !== 'string') return WebAssembly.compile(source);
+  const response = await fetch(source);
+  if (!response.ok) throw new Error(`${source}: HTTP ${response.status}`);
+  if (WebAssembly.compileStreaming &&
+      (response.headers.get('Content-Type') || '').startsWith('application/wasm')) {
+    return WebAssembly.compileStreaming(response);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+function hexOfBytes(bytes) {
+  let text = '';
+  for (const b of bytes) text += b.toString(16).padStart(2, '0');
+  return text;
+}
+
+// The bytes of hex text, up to size of them; reading stops at the first pair
+// that is not hex, as a short file ends.
+function bytesOfHex(text, size) {
+  const bytes = [];
+  for (let i = 0; i + 1 < text.length && bytes.length < size; i += 2) {
+    const pair = text.slice(i, i + 2);
+    if (!/^[0-9a-fA-F]{2}$/.test(pair)) break;
+    bytes.push(parseInt(pair, 16));
+  }
+  return bytes;
+}
+
+// One run of the console. Options:
+//   args     the program's arguments after its name, as on the command line
+//   demo     the bytes of "ramplet.rec" at start (a Uint8Array), or null
+//   storage  where "ramplet.sav" lives: { getItem, setItem } (localStorage),
+//            or null for none
+//   print    receives every status line
+//   created  receives every new file (name, bytes); returns false when it
+//            could not be made
+//   now      the clock in milliseconds, for the debug frame times
+// Returns the run, already started (run.started is false after -h).
+export function startConsole(module, options) {
+  const print = options.print || (() => {});
+  const storage = options.storage || null;
+  const created = options.created || (() => true);
+  const now = options.now || (() => 0);
+  let memory = null;
+  const bytesAt = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
+  const stringAt = (pointer) => {
+    const heap = new Uint8Array(memory.buffer);
+    let end = pointer;
+    while (heap[end]) end++;
+    return new TextDecoder('latin1').decode(heap.subarray(pointer, end));
+  };
+
+  // "ramplet.rec": its bytes, whether it exists, the read position and how
+  // it is open (-1: closed).
+  const demo = {
+    bytes: new Uint8Array(options.demo ? Math.max(options.demo.length, 4096) : 4096),
+    length: 0,
+    exists: !!options.demo,
+    readAt: 0,
+    mode: -1,
+  };
+  if (options.demo) {
+    demo.bytes.set(options.demo);
+    demo.length = options.demo.length;
+  }
+
+  const env = {
+    TGL_FE_GF_ticks: () => Math.floor(now()) >>> 0,
+    TGL_FE_GF_printLine: (pointer) => {
+      for (const line of stringAt(pointer).split('\n')) print(line);
+    },
+    TGL_FE_GF_demoFileOpen: (mode) => {
+      if (mode === FILE_READ) {
+        if (!demo.exists) return FILE_FAILED;
+        demo.readAt = 0;
+      } else if (mode === FILE_WRITE) {
+        demo.length = 0;
+      } else if (mode !== FILE_APPEND) {
+        return FILE_FAILED;
+      }
+      demo.exists = true;
+      demo.mode = mode;
+      return FILE_OK;
+    },
+    TGL_FE_GF_demoFileReadByte: () => {
+      if (demo.mode !== FILE_READ || demo.readAt >= demo.length) return -1;
+      return demo.bytes[demo.readAt++];
+    },
+    TGL_FE_GF_demoFileWrite: (pointer, length) => {
+      if (demo.mode !== FILE_WRITE && demo.mode !== FILE_APPEND) return FILE_FAILED;
+      const needed = demo.length + length;
+      if (needed > DEMO_FILE_LIMIT) return FILE_FAILED;
+      if (needed > demo.bytes.length) {
+        const larger = new Uint8Array(Math.max(needed, demo.bytes.length * 2));
+        larger.set(demo.bytes.subarray(0, demo.length));
+        demo.bytes = larger;
+      }
+      demo.bytes.set(bytesAt(pointer, length), demo.length);
+      demo.length = needed;
+      return FILE_OK;
+    },
+    TGL_FE_GF_demoFileClose: () => {
+      demo.mode = -1;
+    },
+    TGL_FE_GF_saveFileRead: (pointer, size) => {
+      if (!storage) return SAVE_MISSING;
+      let text;
+      try {
+        text = storage.getItem(SAVE_KEY);
+      } catch (error) {
+        print(`couldn't read the save bytes: ${error.message}`);
+        return SAVE_KEEP;
+      }
+      if (text === null) return SAVE_MISSING;
+      bytesAt(pointer, size).set(bytesOfHex(text, size));
+      return SAVE_READ;
+    },
+    TGL_FE_GF_saveFileWrite: (pointer, size) => {
+      if (!storage) return FILE_FAILED;
+      try {
+        storage.setItem(SAVE_KEY, hexOfBytes(bytesAt(pointer, size)));
+        return FILE_OK;
+      } catch (error) {
+        return FILE_FAILED;
+      }
+    },
+    TGL_FE_GF_fileCreate: (namePointer, pointer, size) => {
+      const bytes = bytesAt(pointer, size).slice();
+      return created(stringAt(namePointer), bytes) === false ? FILE_FAILED : FILE_OK;
+    },
+  };
+
+  const instance = new WebAssembly.Instance(module, { env });
+  const e = instance.exports;
+  memory = e.memory;
+
+  const argumentBytes = new TextEncoder().encode(['ramplet', ...(options.args || [])].join('\0') + '\0');
+  const length = Math.min(argumentBytes.length, ARGUMENT_BUFFER_SIZE - 1);
+  bytesAt(e.TGL_FE_WEB_argumentBuffer(), length).set(argumentBytes.subarray(0, length));
+  const started = e.TGL_FE_WEB_start(length) !== 0;
+
+  return {
+    instance,
+    started,
+    // One main-loop pass at time (ms); true when the picture is new.
+    pass: (time) => e.TGL_FE_WEB_pass(time >>> 0) !== 0,
+    running: () => e.TGL_FE_WEB_running() !== 0,
+    end: () => e.TGL_FE_WEB_end(),
+    // A key character down or up, on the keyboard (source 0) or a
+    // controller (source 1).
+    setKey: (keyChar, source, down) =>
+      e.TGL_FE_WEB_setKey(keyChar.charCodeAt(0), source, down ? 1 : 0),
+    // The picture as RGBA pixels: { side, rgba }, a view of the module's
+    // memory valid until the next call into it.
+    picture: () => {
+      const side = e.TGL_FE_WEB_present();
+      return {
+        side,
+        rgba: new Uint8ClampedArray(memory.buffer, e.TGL_FE_WEB_pixels(), side * side * 4),
+      };
+    },
+    // The console screen, 4096 RGB332 bytes (a copy).
+    screen: () => bytesAt(e.TGL_FE_WEB_screen(), SCREEN_SIZE).slice(),
+    frame: () => e.TGL_FE_WEB_frame() >>> 0,
+    paused: () => e.TGL_FE_WEB_paused() !== 0,
+    // count samples of the sound output (a view, valid until the next call).
+    fillSamples: (count) => {
+      const n = Math.min(count, SAMPLE_BUFFER_SIZE);
+      return new Int16Array(memory.buffer, e.TGL_FE_WEB_fillSamples(n), n);
+    },
+    // "ramplet.rec" as it stands (a copy).
+    demoFile: () => demo.bytes.slice(0, demo.length),
+  };
+}
+
+// ---------------------------------------------------------------------------
+// The page
+// ---------------------------------------------------------------------------
+
+// The key character of a key (KeyboardEvent.code, so by position, as the
+// desktop reads scancodes), or null for a key the console does not use.
+function keyCharOfCode(code) {
+  if (/^Key[A-Z]$/.test(code)) return code[3].toLowerCase();
+  return { ArrowUp: 'U', ArrowDown: 'D', ArrowLeft: 'L', ArrowRight: 'R' }[code] || null;
+}
+
+// The key characters of a controller with the standard layout: the D-pad for
+// the directions; the left face button (X) is A, the top (Y) or the right
+// one (B) is B, the bottom one (A) or START is C, as on the desktop.
+const PAD_KEYS = [
+  ['U', [12]],
+  ['D', [13]],
+  ['L', [14]],
+  ['R', [15]],
+  ['X', [2]],
+  ['Y', [3, 1]],
+  ['Z', [0, 9]],
+];
+
+function download(name, blob) {
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// A screenshot's binary PPM (the layer's colour expansion) as a PNG download.
+function downloadScreenshot(name, ppm) {
+  const header = 'P6 64 64 255\n'.length;
+  const canvas = document.createElement('canvas');
+  canvas.width = 64;
+  canvas.height = 64;
+  const context = canvas.getContext('2d');
+  const image = context.createImageData(64, 64);
+  for (let i = 0; i < SCREEN_SIZE; i++) {
+    image.data[4 * i] = ppm[header + 3 * i];
+    image.data[4 * i + 1] = ppm[header + 3 * i + 1];
+    image.data[4 * i + 2] = ppm[header + 3 * i + 2];
+    image.data[4 * i + 3] = 255;
+  }
+  context.putImageData(image, 0, 0);
+  canvas.toBlob((blob) => download(name.replace(/\.ppm$/, '.png'), blob), 'image/png');
+}
+
+async function runPage() {
+  const canvas = document.getElementById('screen');
+  const line = document.getElementById('controls');
+  const fileInput = document.getElementById('demo-file');
+  const context = canvas.getContext('2d');
+  // The page's arguments: recording always (so that the demo can be
+  // downloaded), then those of the address: index.html?-u&-b4.
+  const pageArgs = ['-r', ...location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent)];
+
+  let module;
+  try {
+    module = await loadModule('ramplet.wasm');
+  } catch (error) {
+    line.textContent = `could not load ramplet.wasm (${error.message}): serve this folder over HTTP`;
+    return;
+  }
+  let storage = null;
+  try {
+    storage = window.localStorage;
+  } catch (error) {
+    console.log(`no localStorage (${error.message}): the best rounds are not kept`);
+  }
+
+  // The page's state, also for the browser's developer tools and the tests.
+  const page = {
+    run: null,
+    // When the first picture was shown, in ms from the start of the page.
+    firstFrameAt: null,
+    audio: null,
+  };
+  window.ramplet = page;
+
+  // The run's clock: milliseconds since its start, standing still while the
+  // page is hidden, so that a hidden game is paused and does not rush after.
+  let runStart = 0;
+  let hiddenTotal = 0;
+  let hiddenSince = null;
+  const clock = () => performance.now() - runStart - hiddenTotal;
+
+  const start = (demo) => {
+    if (page.run && page.run.running()) page.run.end();
+    runStart = performance.now();
+    hiddenTotal = 0;
+    // An uploaded demo is rewound to its end, and the recording goes on in it.
+    page.run = startConsole(module, {
+      args: demo ? [...pageArgs, '-P'] : pageArgs,
+      demo,
+      storage,
+      print: (text) => console.log(text),
+      created: (name, bytes) => {
+        if (/\.ppm$/.test(name)) downloadScreenshot(name, bytes);
+        else download(name, new Blob([bytes]));
+        return true;
+      },
+      now: clock,
+    });
+  };
+
+  const fit = () => {
+    const room = Math.min(window.innerWidth, window.innerHeight - line.offsetHeight - 16);
+    const scale = Math.max(1, Math.floor(room / 64));
+    canvas.style.width = canvas.style.height = `${64 * scale}px`;
+  };
+
+  const show = () => {
+    const { side, rgba } = page.run.picture();
+    if (canvas.width !== side) canvas.width = canvas.height = side;
+    context.putImageData(new ImageData(rgba, side, side), 0, 0);
+    if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
+  };
+
+  // Sound: one ScriptProcessor node pulling the module's samples on the
+  // main thread, at 8000 samples per second where the browser offers that
+  // rate, else each sample held for as long as it lasts at 8 kHz.
+  const startAudio = () => {
+    if (page.audio) {
+      if (page.audio.context.state === 'suspended') page.audio.context.resume();
+      return;
+    }
+    const AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) return;
+    let audioContext;
+    try {
+      audioContext = new AudioContext({ sampleRate: SAMPLE_RATE });
+    } catch (error) {
+      audioContext = new AudioContext();
+    }
+    const step = SAMPLE_RATE / audioContext.sampleRate;
+    const size = step >= 1 ? 256 : 2048;
+    const node = audioContext.createScriptProcessor(size, 0, 1);
+    let phase = 0;
+    let held = 0;
+    node.onaudioprocess = (event) => {
+      const out = event.outputBuffer.getChannelData(0);
+      if (!page.run) {
+        out.fill(0);
+        return;
+      }
+      if (step === 1) {
+        const samples = page.run.fillSamples(out.length);
+        for (let i = 0; i < out.length; i++) out[i] = samples[i] / 32768;
+        return;
+      }
+      const needed = Math.floor(phase + out.length * step);
+      const samples = page.run.fillSamples(needed);
+      let next = 0;
+      for (let i = 0; i < out.length; i++) {
+        phase += step;
+        while (phase >= 1 && next < samples.length) {
+          phase -= 1;
+          held = samples[next++] / 32768;
+        }
+        out[i] = held;
+      }
+    };
+    node.connect(audioContext.destination);
+    page.audio = { context: audioContext, node };
+    if (audioContext.state === 'suspended') audioContext.resume();
+  };
+
+  const keysDown = new Set();
+  const releaseKeys = () => {
+    for (const keyChar of keysDown) page.run.setKey(keyChar, 0, false);
+    keysDown.clear();
+  };
+  window.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    const keyChar = keyCharOfCode(event.code);
+    if (!keyChar) return;
+    event.preventDefault();
+    startAudio();
+    keysDown.add(keyChar);
+    page.run.setKey(keyChar, 0, true);
+  });
+  window.addEventListener('keyup', (event) => {
+    const keyChar = keyCharOfCode(event.code);
+    if (!keyChar) return;
+    event.preventDefault();
+    keysDown.delete(keyChar);
+    page.run.setKey(keyChar, 0, false);
+  });
+  // Keys released while the page has no focus would otherwise stay held.
+  window.addEventListener('blur', releaseKeys);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      hiddenSince = performance.now();
+      releaseKeys();
+    } else if (hiddenSince !== null) {
+      hiddenTotal += performance.now() - hiddenSince;
+      hiddenSince = null;
+    }
+  });
+  canvas.addEventListener('pointerdown', startAudio);
+
+  const pollController = () => {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    const pad = Array.from(pads || []).find((p) => p && p.connected);
+    let any = false;
+    for (const [keyChar, indices] of PAD_KEYS) {
+      const down = !!pad && indices.some((i) => pad.buttons[i] && pad.buttons[i].pressed);
+      any = any || down;
+      page.run.setKey(keyChar, 1, down);
+    }
+    if (any) startAudio();
+  };
+
+  const loadDemo = async (file) => {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    start(bytes);
+  };
+  document.getElementById('demo-save').addEventListener('click', (event) => {
+    event.preventDefault();
+    download(DEMO_NAME, new Blob([page.run.demoFile()], { type: 'text/plain' }));
+  });
+  document.getElementById('demo-load').addEventListener('click', (event) => {
+    event.preventDefault();
+    fileInput.click();
+  });
+  fileInput.addEventListener('change', () => {
+    if (fileInput.files.length) loadDemo(fileInput.files[0]);
+    fileInput.value = '';
+  });
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    if (event.dataTransfer.files.length) loadDemo(event.dataTransfer.files[0]);
+  });
+
+  window.addEventListener('resize', fit);
+  fit();
+  start(null);
+  if (!page.run.started) {
+    line.textContent = 'ramplet: -h prints the help to the console';
+    return;
+  }
+  const tick = () => {
+    pollController();
+    if (page.run.running() && page.run.pass(clock())) show();
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+if (typeof document !== 'undefined') runPage();

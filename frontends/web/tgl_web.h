@@ -1,0 +1,72 @@
+// The browser front-end, inside the WebAssembly module.
+//
+// The module holds the library, the game, the front-end layer and this
+// small platform part. The page's script (ramplet.js) owns the browser
+// side: the clock, the files (the demo in memory, the save bytes in
+// localStorage, screenshots as downloads) and the status lines are the
+// layer's platform calls, which the module imports from the script under
+// their own names (module "env"); keys, the picture and the sound samples
+// go through the entries below, which the module exports under their own
+// names. Everything runs on the page's main thread, the sound samples too.
+#ifndef TGL_WEB_H
+#define TGL_WEB_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Bytes of the argument buffer: the program's arguments, each ended by a NUL.
+#define TGL_FE_WEB_ARGUMENT_BUFFER_SIZE 256
+// Arguments kept of the buffer, the program name included.
+#define TGL_FE_WEB_ARGUMENT_MAX 16
+// Side of the largest picture: 128 with Scale2x, else 64.
+#define TGL_FE_WEB_PICTURE_SIDE_MAX (2 * TGL_SCREEN_WIDTH)
+// Samples one call of TGL_FE_WEB_fillSamples can make.
+#define TGL_FE_WEB_SAMPLE_BUFFER_SIZE 4096
+
+// Where the script writes the arguments before TGL_FE_WEB_start.
+char *TGL_FE_WEB_argumentBuffer(void);
+// Start-up, as the desktop program's: the options from the first length
+// bytes of the argument buffer, the help text and 0 for -h; otherwise the
+// start-up lines, the game's start, the demo file the options ask for, and 1.
+uint8_t TGL_FE_WEB_start(uint32_t length);
+// One pass of the main loop at time (ms on the script's clock): when a frame
+// is due, the front-end keys and the frames due. 1 when the picture is to be
+// shown anew (TGL_FE_WEB_present).
+uint8_t TGL_FE_WEB_pass(uint32_t time);
+// Non-zero while the run goes on (TGL_FE_GF_running).
+uint8_t TGL_FE_WEB_running(void);
+// The end of the run: the demo's end record, the demo file closed, the line
+// ending ramplet.
+void TGL_FE_WEB_end(void);
+
+// A key character (see TGL_FE_GF_keyPressed) went down (down 1) or up
+// (down 0) on the keyboard (source 0) or the game controller (source 1).
+// A key goes down once however long it is held; a tap between two frames is
+// still seen once.
+void TGL_FE_WEB_setKey(uint8_t keyChar, uint8_t source, uint8_t down);
+
+// Writes the screen as RGBA bytes to TGL_FE_WEB_pixels (through Scale2x
+// with -u) and returns the side of the picture, 64 or 128.
+uint16_t TGL_FE_WEB_present(void);
+// The picture that TGL_FE_WEB_present wrote: side x side RGBA pixels.
+const uint8_t *TGL_FE_WEB_pixels(void);
+// The console screen, 64 x 64 RGB332 bytes.
+const uint8_t *TGL_FE_WEB_screen(void);
+// Completed frames (the library's frame counter).
+uint32_t TGL_FE_WEB_frame(void);
+// 1 while the game is paused.
+uint8_t TGL_FE_WEB_paused(void);
+
+// Makes count (at most TGL_FE_WEB_SAMPLE_BUFFER_SIZE) samples of the sound
+// output at 8000 per second, signed 16-bit at the volume level, and returns
+// where they are.
+const int16_t *TGL_FE_WEB_fillSamples(uint32_t count);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

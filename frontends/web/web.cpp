@@ -1,0 +1,150 @@
+// The browser front-end's platform part inside the module: keys, the sound
+// start and the sample output, the picture, start-up and the main-loop pass
+// for the page's script. The file, clock and output calls of the front-end
+// layer are the script's (imports below).
+#include "tgl_web.h"
+
+#include <string.h>
+
+#include "tgl.h"
+#include "tgl_gf_demo.h"
+#include "tgl_gf_frames.h"
+#include "tgl_gf_input.h"
+#include "tgl_gf_options.h"
+#include "tgl_gf_platform.h"
+#include "tgl_gf_screen.h"
+#include "tgl_gf_sound.h"
+
+// The platform calls that the script answers (the clock, the status lines,
+// the demo, save and new files) are left undefined here: the link turns
+// exactly those named in imports.txt into imports from "env".
+
+// The entries the script calls, exported under their own names.
+#define TGL_FE_WEB_EXPORT(name) __attribute__((export_name(#name)))
+
+// The module has no heap: the platform's buffers are fixed arrays.
+static char TGL_FE_WEB_arguments[TGL_FE_WEB_ARGUMENT_BUFFER_SIZE];
+// Key characters held, per source (keyboard, controller).
+static uint8_t TGL_FE_WEB_keys[2][128];
+// The Scale2x result of the screen (with -u).
+static uint8_t TGL_FE_WEB_upscaled[TGL_FE_GF_UPSCALE_SIZE];
+// The picture as RGBA bytes, up to 128 x 128.
+static uint8_t TGL_FE_WEB_picture[TGL_FE_WEB_PICTURE_SIDE_MAX * TGL_FE_WEB_PICTURE_SIDE_MAX * 4];
+// Each colour index as an RGBA word in memory order (red in the low byte).
+static uint32_t TGL_FE_WEB_palette[256];
+static int16_t TGL_FE_WEB_samples[TGL_FE_WEB_SAMPLE_BUFFER_SIZE];
+// The sound playing (-1 for none) and its next sample. Main thread only:
+// the script asks for samples between passes.
+static int8_t TGL_FE_WEB_sound = -1;
+static uint16_t TGL_FE_WEB_soundPosition;
+
+extern "C" {
+
+uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
+  if (keyChar >= 128) return 0;
+  return (uint8_t)(TGL_FE_WEB_keys[0][keyChar] | TGL_FE_WEB_keys[1][keyChar]);
+}
+
+// The page cannot show anything while a rewind holds its main thread, and
+// its only way out is closing the tab: the rewind always goes on.
+uint8_t TGL_FE_GF_rewindPoll(void) {
+  return 1;
+}
+
+void TGL_FE_playSound(uint8_t sound) {
+  TGL_FE_WEB_sound = (int8_t)sound;
+  TGL_FE_WEB_soundPosition = 0;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_argumentBuffer) char *TGL_FE_WEB_argumentBuffer(void) {
+  return TGL_FE_WEB_arguments;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_start) uint8_t TGL_FE_WEB_start(uint32_t length) {
+  // The arguments are NUL-ended strings one after the other.
+  char *argv[TGL_FE_WEB_ARGUMENT_MAX];
+  int argc = 0;
+  if (length > TGL_FE_WEB_ARGUMENT_BUFFER_SIZE - 1) length = TGL_FE_WEB_ARGUMENT_BUFFER_SIZE - 1;
+  TGL_FE_WEB_arguments[length] = 0;
+  for (uint32_t at = 0; at < length && argc < TGL_FE_WEB_ARGUMENT_MAX;) {
+    argv[argc++] = TGL_FE_WEB_arguments + at;
+    at += (uint32_t)strlen(TGL_FE_WEB_arguments + at) + 1;
+  }
+  TGL_FE_paramParse(argc, argv, TGL_FE_GF_parameters);
+  if (TGL_FE_GF_parameters['h']) {
+    TGL_FE_GF_printHelp();
+    TGL_FE_GF_running = 0;
+    return 0;
+  }
+  TGL_FE_GF_applyOptions();
+  for (uint16_t i = 0; i < 256; i++) {
+    uint8_t r, g, b;
+    TGL_colorToRGB((uint8_t)i, &r, &g, &b);
+    TGL_FE_WEB_palette[i] = 0xFF000000u | ((uint32_t)b << 16) | ((uint32_t)g << 8) | r;
+  }
+  TGL_FE_GF_printLine("starting ramplet");
+  TGL_FE_GF_printLine("run with -h for help");
+  if (TGL_FE_GF_parameters['d']) TGL_FE_GF_printLine("initializing client program");
+  TGL_FE_init();
+  TGL_FE_GF_demoStart();
+  return 1;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_pass) uint8_t TGL_FE_WEB_pass(uint32_t time) {
+  if (!TGL_FE_GF_running) return 0;
+  return TGL_FE_GF_framePass(time);
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_running) uint8_t TGL_FE_WEB_running(void) {
+  return TGL_FE_GF_running;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_end) void TGL_FE_WEB_end(void) {
+  TGL_FE_GF_running = 0;
+  TGL_FE_GF_demoEnd();
+  TGL_FE_GF_printLine("ending ramplet");
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_setKey) void TGL_FE_WEB_setKey(uint8_t keyChar, uint8_t source,
+                                                             uint8_t down) {
+  if (keyChar >= 128 || source > 1) return;
+  if (down && !TGL_FE_WEB_keys[source][keyChar]) TGL_FE_GF_keyWentDown(keyChar);
+  TGL_FE_WEB_keys[source][keyChar] = (uint8_t)(down != 0);
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_present) uint16_t TGL_FE_WEB_present(void) {
+  const uint8_t *source = TGL_FE_GF_screen;
+  uint16_t side = TGL_SCREEN_WIDTH;
+  if (TGL_FE_GF_parameters['u']) {
+    TGL_FE_scale2xScreen(TGL_FE_GF_screen, TGL_FE_WEB_upscaled);
+    source = TGL_FE_WEB_upscaled;
+    side = 2 * TGL_SCREEN_WIDTH;
+  }
+  uint32_t *out = (uint32_t *)TGL_FE_WEB_picture;
+  for (uint32_t i = 0; i < (uint32_t)side * side; i++) out[i] = TGL_FE_WEB_palette[source[i]];
+  return side;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_pixels) const uint8_t *TGL_FE_WEB_pixels(void) {
+  return TGL_FE_WEB_picture;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_screen) const uint8_t *TGL_FE_WEB_screen(void) {
+  return TGL_FE_GF_screen;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_frame) uint32_t TGL_FE_WEB_frame(void) {
+  return _TGL_frame;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_paused) uint8_t TGL_FE_WEB_paused(void) {
+  return TGL_FE_GF_paused;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_fillSamples) const int16_t *TGL_FE_WEB_fillSamples(uint32_t count) {
+  if (count > TGL_FE_WEB_SAMPLE_BUFFER_SIZE) count = TGL_FE_WEB_SAMPLE_BUFFER_SIZE;
+  TGL_FE_GF_fillSamples(&TGL_FE_WEB_sound, &TGL_FE_WEB_soundPosition, TGL_FE_GF_volumeLevel(),
+                        TGL_FE_WEB_samples, count);
+  return TGL_FE_WEB_samples;
+}
+}

@@ -1,0 +1,83 @@
+// What the browser front-end's tests share: where the built page and the
+// oracle are, the oracle's output, the screen hash, a storage in memory.
+//
+// The paths come from the environment that ctest sets: WEB_DIR (the built
+// page: index.html, ramplet.wasm, ramplet.js), WEB_REFERENCE (the
+// web_reference executable), PLAY_DIR (tests/play), RAMPLET (the desktop
+// executable).
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+export const WEB_DIR = process.env.WEB_DIR;
+export const PLAY_DIR = process.env.PLAY_DIR;
+export const DEMOS = ['map1_guard_cannon_ice', 'map4_water_fire', 'map5_electr_sniper_magic'];
+
+export function demoPath(name) {
+  return path.join(PLAY_DIR, 'demos', `${name}.rec`);
+}
+
+// The page's own script, as the page loads it.
+export async function loadPageScript() {
+  return import(pathToFileURL(path.join(WEB_DIR, 'ramplet.js')).href);
+}
+
+export async function loadWasm(script) {
+  return script.loadModule(readFileSync(path.join(WEB_DIR, 'ramplet.wasm')));
+}
+
+// 32-bit FNV-1a of bytes, as web_reference computes it.
+export function fnv1a(bytes) {
+  let hash = 2166136261;
+  for (const b of bytes) hash = Math.imul(hash ^ b, 16777619) >>> 0;
+  return hash.toString(16).padStart(8, '0');
+}
+
+// The in-memory front-end's replay of a demo file: per frame its hash, the
+// sound started (-1 for none) and the save bytes when they changed (or
+// null); and where the game stands at the end.
+export function reference(demoFile, frames) {
+  const args = [demoFile];
+  if (frames !== undefined) args.push(String(frames));
+  const text = execFileSync(process.env.WEB_REFERENCE, args, {
+    encoding: 'latin1',
+    maxBuffer: 256 * 1024 * 1024,
+  });
+  const result = { frames: [], end: null };
+  for (const line of text.split('\n')) {
+    if (!line) continue;
+    const fields = line.split(' ');
+    if (fields[0] === 'end') {
+      result.end = { state: +fields[1], money: +fields[2], towers: +fields[3] };
+      continue;
+    }
+    result.frames.push({
+      hash: fields[1],
+      sound: fields[2] === '-' ? -1 : +fields[2],
+      save: fields[3] || null,
+    });
+  }
+  return result;
+}
+
+// The four sounds' samples from the native library.
+export function referenceSamples() {
+  const text = execFileSync(process.env.WEB_REFERENCE, ['--samples'], { encoding: 'latin1' });
+  return text.trim().split('\n').map((line) => line.split(' ').map(Number));
+}
+
+// A localStorage of the tests' own, with a log of the writes.
+export function memoryStorage(initial = {}) {
+  const items = new Map(Object.entries(initial));
+  const writes = [];
+  return {
+    items,
+    writes,
+    getItem: (key) => (items.has(key) ? items.get(key) : null),
+    setItem: (key, value) => {
+      items.set(key, String(value));
+      writes.push([key, String(value)]);
+    },
+  };
+}

@@ -1,0 +1,91 @@
+// web_reference: what the in-memory front-end shows for a demo, frame by
+// frame, as the oracle of the browser front-end's tests.
+//
+//   web_reference DEMO [FRAMES]   replays DEMO ("ramplet.rec" text) from
+//                                 program start for FRAMES frames (default:
+//                                 up to its last record) and prints a line
+//                                 per frame: "FRAME HASH SOUND [SAVE]"
+//   web_reference --samples       prints the 1024 samples of each of the
+//                                 four sounds, one sound a line
+//
+// HASH is the 32-bit FNV-1a hash of the 4096 screen bytes in hex; SOUND the
+// id of the sound started in that frame (the last one, if several) or "-";
+// SAVE the 32 save bytes in hex, on the frames that changed them. A last
+// line tells where the game stands: "end STATE MONEY TOWERS" (the game
+// state, the money and the number of towers on the map).
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play.h"
+#include "rpl.h"
+#include "tgl.h"
+#include "tgl_memory.h"
+
+static uint32_t WEB_fnv1a(const uint8_t *bytes, size_t length) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < length; i++) hash = (hash ^ bytes[i]) * 16777619u;
+  return hash;
+}
+
+static void WEB_printSamples(void) {
+  for (uint8_t sound = 0; sound < TGL_SOUND_COUNT; sound++) {
+    for (uint16_t i = 0; i < TGL_SOUND_LENGTH; i++)
+      printf(i ? " %d" : "%d", TGL_FE_getSoundSample(sound, i));
+    printf("\n");
+  }
+}
+
+int main(int argc, char **argv) {
+  if (argc == 2 && strcmp(argv[1], "--samples") == 0) {
+    WEB_printSamples();
+    return 0;
+  }
+  if (argc < 2 || argc > 3) {
+    printf("usage: web_reference DEMO [FRAMES] | web_reference --samples\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    printf("cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<TEST_DemoRecord> records;
+  if (!TEST_parseDemo(text.str(), &records)) {
+    printf("%s: not a demo of whole records\n", argv[1]);
+    return 2;
+  }
+  uint32_t frames = records.empty() ? 0 : records.back().frame + 1;
+  if (argc == 3) frames = (uint32_t)strtoul(argv[2], NULL, 10);
+
+  uint8_t save[TGL_SAVE_SIZE] = {0};
+  uint32_t sounds = 0;
+  uint32_t frame = 0;
+  TEST_replayInMemory(records, frames, [&]() {
+    printf("%u %08x ", (unsigned)frame, (unsigned)WEB_fnv1a(TGL_FE_MEM_screen, sizeof TGL_FE_MEM_screen));
+    if (TGL_FE_MEM_soundCount != sounds)
+      printf("%d", TGL_FE_MEM_lastSound);
+    else
+      printf("-");
+    sounds = TGL_FE_MEM_soundCount;
+    if (memcmp(save, TGL_FE_MEM_saveMemory, sizeof save) != 0) {
+      memcpy(save, TGL_FE_MEM_saveMemory, sizeof save);
+      printf(" ");
+      for (uint8_t i = 0; i < TGL_SAVE_SIZE; i++) printf("%02x", save[i]);
+    }
+    printf("\n");
+    frame++;
+  });
+  uint8_t towers = 0;
+  for (uint8_t i = 0; i < RPL_MAP_SQUARES; i++)
+    if (RPL_mapTiles[i] & RPL_TOWER_FLAG) towers++;
+  printf("end %u %u %u\n", (unsigned)RPL_gameState, (unsigned)RPL_money, (unsigned)towers);
+  return 0;
+}
