@@ -185,17 +185,30 @@ uint8_t TGL_FE_GF_demoRewinding(void) {
 // makes the replay end in that frame. With a button held, the record goes
 // to the frame after it, so that a replay does not keep the button pressed
 // for ever; a load then stands one frame (without buttons) later.
-void TGL_FE_GF_demoEnd(void) {
-  if (TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_RECORD && _TGL_frame > 0) {
-    uint32_t last = _TGL_frame - 1;
-    if (TGL_FE_GF_buttonStates != 0) {
-      TGL_FE_GF_writeRecord(_TGL_frame, 0);
-    } else if (!TGL_FE_GF_demoHasLast || TGL_FE_GF_demoLastFrame != last) {
-      TGL_FE_GF_writeRecord(last, 0);
-    }
+static uint8_t TGL_FE_GF_endRecordFrame(uint32_t *frame) {
+  if (TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_RECORD || _TGL_frame == 0) return 0;
+  uint32_t last = _TGL_frame - 1;
+  if (TGL_FE_GF_buttonStates != 0) {
+    *frame = _TGL_frame;
+    return 1;
   }
+  if (TGL_FE_GF_demoHasLast && TGL_FE_GF_demoLastFrame == last) return 0;
+  *frame = last;
+  return 1;
+}
+
+void TGL_FE_GF_demoEnd(void) {
+  uint32_t frame;
+  if (TGL_FE_GF_endRecordFrame(&frame)) TGL_FE_GF_writeRecord(frame, 0);
   TGL_FE_GF_demoFileClose();
   TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
+}
+
+uint8_t TGL_FE_GF_demoEndRecord(char *record) {
+  uint32_t frame;
+  if (!TGL_FE_GF_endRecordFrame(&frame)) return 0;
+  TGL_FE_GF_formatDemoRecord(frame, 0, record);
+  return 1;
 }
 
 void TGL_FE_GF_resetDemo(void) {

@@ -94,6 +94,11 @@ void TGL_FE_GF_readNextDemoRecord(void);
 // The end of the run: a recording gets its end record (see demo.cpp) and
 // the file is closed.
 void TGL_FE_GF_demoEnd(void);
+// The end record that TGL_FE_GF_demoEnd would write now, for a copy of a
+// recording that goes on (the browser's download): writes it to record
+// (TGL_FE_GF_DEMO_RECORD_SIZE bytes, no NUL) and returns 1, or returns 0
+// when none is due. The file itself is left as it is.
+uint8_t TGL_FE_GF_demoEndRecord(char *record);
 // Back to program start: no mode, no file, every demo value at its start.
 void TGL_FE_GF_resetDemo(void);
 

@@ -4,8 +4,36 @@
 # the library, the game, the front-end layer and frontends/web/ compiled by
 # clang for wasm32 and linked by wasm-ld, with no C library and no SDK.
 # Usage: frontends/web/build.sh [OUT]   (WERROR=1 makes warnings errors)
+#        frontends/web/build.sh --inputs   prints every file the build reads
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
+web=$root/frontends/web
+
+# Every file of the library, the game and the layer but the layer's POSIX
+# files and its reset (a new run in the page is a new instance of the
+# module, which starts with all its state at zero).
+sources="
+  src/draw.cpp src/frame.cpp src/frontend_services.cpp src/image.cpp src/math.cpp
+  src/save.cpp src/sound.cpp src/state.cpp src/text.cpp
+  examples/rpl/creeps.cpp examples/rpl/draw.cpp examples/rpl/maps.cpp examples/rpl/menu.cpp
+  examples/rpl/sprites.cpp examples/rpl/state.cpp examples/rpl/step.cpp
+  examples/rpl/towers.cpp
+  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/frames.cpp
+  frontends/generic/input.cpp frontends/generic/options.cpp frontends/generic/save.cpp
+  frontends/generic/screen.cpp frontends/generic/sound.cpp frontends/generic/text.cpp
+  frontends/web/web.cpp
+"
+page="index.html ramplet.js"
+
+if [ "${1:-}" = --inputs ]; then
+  for source in $sources frontends/web/libc.cpp; do echo "$root/$source"; done
+  for header in "$root"/tgl.h "$root"/src/*.h "$root"/examples/rpl/*.h \
+                "$root"/frontends/generic/*.h "$web"/*.h "$web"/libc/*.h; do
+    echo "$header"
+  done
+  for file in $page imports.txt build.sh; do echo "$web/$file"; done
+  exit 0
+fi
 out=${1:-$root/build-web}
 
 find_tool() {
@@ -19,18 +47,6 @@ cxx=$(find_tool clang++ clang++-16 clang++-15 clang++-14) || {
 ld=$(find_tool wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14) || {
   echo "web: wasm-ld not found (make web installs lld)"; exit 1; }
 
-web=$root/frontends/web
-sources="
-  src/draw.cpp src/frame.cpp src/frontend_services.cpp src/image.cpp src/math.cpp
-  src/save.cpp src/sound.cpp src/state.cpp src/text.cpp
-  examples/rpl/creeps.cpp examples/rpl/draw.cpp examples/rpl/maps.cpp examples/rpl/menu.cpp
-  examples/rpl/sprites.cpp examples/rpl/state.cpp examples/rpl/step.cpp
-  examples/rpl/towers.cpp
-  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/frames.cpp
-  frontends/generic/input.cpp frontends/generic/options.cpp frontends/generic/save.cpp
-  frontends/generic/screen.cpp frontends/generic/sound.cpp frontends/generic/text.cpp
-  frontends/web/web.cpp
-"
 flags="--target=wasm32 -O2 -std=c++17 -ffreestanding -nostdlibinc -isystem $web/libc
   -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Wno-char-subscripts
   -I$root -I$root/examples/rpl -I$root/frontends/generic -I$web"
@@ -38,21 +54,36 @@ if [ "${WERROR:-0}" = 1 ]; then flags="$flags -Werror"; fi
 
 objects=$(mktemp -d)
 trap 'rm -rf "$objects"' EXIT
+# Up to JOBS compilers at once (default 8, the machine is shared). A failed
+# compile leaves no object, which is how failures are found at the end.
+jobs=${JOBS:-8}
+compile() {
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  "$cxx" $flags "$@" &
+}
 list=""
 for source in $sources; do
   object=$objects/$(echo "$source" | tr / _).o
-  $cxx $flags -c "$root/$source" -o "$object"
+  compile -c "$root/$source" -o "$object"
   list="$list $object"
 done
 # The module's own memset and friends must stay loops.
-$cxx $flags -fno-builtin -c "$web/libc.cpp" -o "$objects/libc.o"
+compile -fno-builtin -c "$web/libc.cpp" -o "$objects/libc.o"
+wait
+for object in $list "$objects/libc.o"; do
+  if [ ! -f "$object" ]; then echo "web: compiling failed"; exit 1; fi
+done
 # The stack comes first, so that an overflow traps instead of overwriting
 # the data; only the entries marked for export are exported, and only the
 # platform calls of imports.txt may stay undefined (they become imports).
-$ld --no-entry --stack-first --strip-all --allow-undefined-file="$web/imports.txt" -o "$objects/ramplet.wasm" $list "$objects/libc.o"
+$ld --no-entry --stack-first --strip-all --allow-undefined-file="$web/imports.txt" \
+  -o "$objects/ramplet.wasm" $list "$objects/libc.o"
 
 mkdir -p "$out"
-cp "$objects/ramplet.wasm" "$out/ramplet.wasm.tmp" && mv "$out/ramplet.wasm.tmp" "$out/ramplet.wasm"
-cp "$web/index.html" "$out/index.html"
-cp "$web/ramplet.js" "$out/ramplet.js"
+for file in ramplet.wasm; do
+  cp "$objects/$file" "$out/$file.tmp" && mv "$out/$file.tmp" "$out/$file"
+done
+for file in $page; do
+  cp "$web/$file" "$out/$file.tmp" && mv "$out/$file.tmp" "$out/$file"
+done
 echo "web: built $out (ramplet.wasm $(wc -c <"$out/ramplet.wasm") bytes)"

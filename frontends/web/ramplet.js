@@ -26,6 +26,7 @@ const SAVE_KEEP = 2;
 const ARGUMENT_BUFFER_SIZE = 256;
 const SAMPLE_BUFFER_SIZE = 4096;
 const SCREEN_SIZE = 64 * 64;
+const DEMO_RECORD_SIZE = 12;
 // A demo file never grows past this; writing beyond fails, and the layer
 // then stops the recording with a message.
 const DEMO_FILE_LIMIT = 64 * 1024 * 1024;
@@ -208,6 +209,16 @@ export function startConsole(module, options) {
     },
     // "ramplet.rec" as it stands (a copy).
     demoFile: () => demo.bytes.slice(0, demo.length),
+    // The recording so far as a demo that replays to where the run stands:
+    // the file and the record that would end it now.
+    demoDownload: () => {
+      const end = e.TGL_FE_WEB_demoEndRecord();
+      const size = end ? DEMO_RECORD_SIZE : 0;
+      const bytes = new Uint8Array(demo.length + size);
+      bytes.set(demo.bytes.subarray(0, demo.length));
+      if (end) bytes.set(bytesAt(end, size), demo.length);
+      return bytes;
+    },
   };
 }
 
@@ -301,7 +312,10 @@ async function runPage() {
   let runStart = 0;
   let hiddenTotal = 0;
   let hiddenSince = null;
-  const clock = () => performance.now() - runStart - hiddenTotal;
+  const clock = () => {
+    const time = performance.now();
+    return time - runStart - hiddenTotal - (hiddenSince === null ? 0 : time - hiddenSince);
+  };
 
   const start = (demo) => {
     if (page.run && page.run.running()) page.run.end();
@@ -436,7 +450,7 @@ async function runPage() {
   };
   document.getElementById('demo-save').addEventListener('click', (event) => {
     event.preventDefault();
-    download(DEMO_NAME, new Blob([page.run.demoFile()], { type: 'text/plain' }));
+    download(DEMO_NAME, new Blob([page.run.demoDownload()], { type: 'text/plain' }));
   });
   document.getElementById('demo-load').addEventListener('click', (event) => {
     event.preventDefault();

@@ -60,6 +60,12 @@ uint32_t TGL_FE_WEB_frame(void);
 // 1 while the game is paused.
 uint8_t TGL_FE_WEB_paused(void);
 
+// The record that would end the recording now (see TGL_FE_GF_demoEndRecord),
+// TGL_FE_GF_DEMO_RECORD_SIZE bytes, or null when none is due: the page adds
+// it to the demo it hands out, so that the copy replays up to the frame the
+// page shows while the recording goes on.
+const char *TGL_FE_WEB_demoEndRecord(void);
+
 // Makes count (at most TGL_FE_WEB_SAMPLE_BUFFER_SIZE) samples of the sound
 // output at 8000 per second, signed 16-bit at the volume level, and returns
 // where they are.

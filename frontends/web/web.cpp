@@ -32,6 +32,7 @@ static uint8_t TGL_FE_WEB_upscaled[TGL_FE_GF_UPSCALE_SIZE];
 static uint8_t TGL_FE_WEB_picture[TGL_FE_WEB_PICTURE_SIDE_MAX * TGL_FE_WEB_PICTURE_SIDE_MAX * 4];
 // Each colour index as an RGBA word in memory order (red in the low byte).
 static uint32_t TGL_FE_WEB_palette[256];
+static char TGL_FE_WEB_endRecord[TGL_FE_GF_DEMO_RECORD_SIZE];
 static int16_t TGL_FE_WEB_samples[TGL_FE_WEB_SAMPLE_BUFFER_SIZE];
 // The sound playing (-1 for none) and its next sample. Main thread only:
 // the script asks for samples between passes.
@@ -139,6 +140,10 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_frame) uint32_t TGL_FE_WEB_frame(void) {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_paused) uint8_t TGL_FE_WEB_paused(void) {
   return TGL_FE_GF_paused;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_demoEndRecord) const char *TGL_FE_WEB_demoEndRecord(void) {
+  return TGL_FE_GF_demoEndRecord(TGL_FE_WEB_endRecord) ? TGL_FE_WEB_endRecord : 0;
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_fillSamples) const int16_t *TGL_FE_WEB_fillSamples(uint32_t count) {

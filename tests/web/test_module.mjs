@@ -127,7 +127,7 @@ test('an uploaded demo rewinds to its end in the first pass, then recording goes
   }
 });
 
-test('keys and a controller drive the game; the recording replays natively to the same screens',
+test('keys and a controller drive the game; the download replays natively to the same screens',
      () => {
        // Start map 1 (A), move the cursor to row 2, column 2, open the play
        // menu and build a Guard. Each step: the frame it goes down, the key
@@ -147,11 +147,15 @@ test('keys and a controller drive the game; the recording replays natively to th
          run.pass(frame * PERIOD);
          hashes.push(fnv1a(run.screen()));
        }
+       // The download replays to the frame the run stands at; ending the run
+       // writes the same end record into the file.
+       const download = run.demoDownload();
        run.end();
+       assert.deepEqual(run.demoFile(), download);
        const dir = mkdtempSync(path.join(tmpdir(), 'ramplet-web-'));
        try {
          const file = path.join(dir, 'ramplet.rec');
-         writeFileSync(file, run.demoFile());
+         writeFileSync(file, download);
          const replayed = reference(file);
          assert.deepEqual(replayed.frames.map((f) => f.hash), hashes);
          // On the map, a Guard built for 8 of the 10 coins.

@@ -1,0 +1,460 @@
+// The page in a real browser: Debian's Chromium, headless, driven by
+// playwright-core, the page served on 127.0.0.1 by Python's http.server
+// that the test starts and stops by its process id. What the canvas shows
+// is read back pixel by pixel and compared with the in-memory front-end's
+// screen of the same frame; a demo recorded in the page is replayed by the
+// real ramplet under an Xvfb of the test's own.
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { accessSync, constants, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { demoPath, fnv1a, reference, referenceSamples, WEB_DIR } from './support.mjs';
+
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch (error) {
+  throw new Error('playwright-core is missing: make test installs it (npm ci in tests/web)');
+}
+
+// Generous: the machine may be busy with other builds and tests.
+const DEADLINE = 60000;
+const CHROMIUM_FLAGS = [
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--autoplay-policy=no-user-gesture-required',
+];
+
+// Chromium from the CHROMIUM setting, else the first on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+      const file = path.join(dir, name);
+      try {
+        accessSync(file, constants.X_OK);
+        return file;
+      } catch (error) {
+        // not here
+      }
+    }
+  }
+  throw new Error('chromium not found on PATH (make test installs it)');
+}
+
+// Starts a program and resolves with the first match of pattern in its
+// standard output (the program keeps running); at the deadline, or when it
+// cannot start, the program is ended and the promise rejects.
+function startAndWait(command, args, pattern, options = {}) {
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+  let stdout = '';
+  let stderr = '';
+  return new Promise((resolve, reject) => {
+    const fail = (why) => {
+      clearTimeout(timer);
+      if (child.exitCode === null && child.signalCode === null) process.kill(child.pid, 'SIGKILL');
+      reject(new Error(`${command}: ${why}; it printed ${stdout}${stderr}`));
+    };
+    const timer = setTimeout(() => fail(`no ${pattern} within ${DEADLINE} ms`), DEADLINE);
+    child.stdout.on('data', (data) => {
+      stdout += data;
+      const match = pattern.exec(stdout);
+      if (match) {
+        clearTimeout(timer);
+        resolve({ child, match, output: () => stdout });
+      }
+    });
+    child.stderr.on('data', (data) => (stderr += data));
+    child.on('error', (error) => fail(error.message));
+  });
+}
+
+async function stop(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  process.kill(child.pid, 'SIGTERM');
+  await exited;
+}
+
+let server;
+let browser;
+let origin;
+
+before(async () => {
+  const started = await startAndWait(
+      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', WEB_DIR],
+      /port (\d+)/);
+  server = started.child;
+  origin = `http://127.0.0.1:${started.match[1]}`;
+  browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_FLAGS });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await stop(server);
+});
+
+// A fresh browser profile (no saved bytes) with the page loaded and its
+// first picture shown. A fake game controller stands in for the Gamepad
+// API: window.testPad.buttons[i].pressed.
+async function openPage(query = '', context = null) {
+  context = context || (await browser.newContext({ viewport: { width: 800, height: 600 } }));
+  await context.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', buttons,
+                       axes: [0, 0, 0, 0] };
+    Object.defineProperty(navigator, 'getGamepads', { value: () => [window.testPad] });
+  });
+  const page = await context.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  page.on('pageerror', (error) => page.lines.push(`page error: ${error.message}`));
+  await page.goto(`${origin}/index.html${query}`);
+  await waitShown(page);
+  return page;
+}
+
+// Waits for the page's first picture.
+async function waitShown(page) {
+  try {
+    await page.waitForFunction(() => window.ramplet && window.ramplet.firstFrameAt !== null, null,
+                               { timeout: DEADLINE });
+  } catch (error) {
+    throw new Error(`no picture: ${error.message}; the page said ${page.lines.join(' | ')}`);
+  }
+}
+
+const frameOf = (page) => page.evaluate(() => window.ramplet.run.frame());
+
+async function waitFrames(page, count) {
+  const target = (await frameOf(page)) + count;
+  await page.waitForFunction((t) => window.ramplet.run.frame() >= t, target, { timeout: DEADLINE });
+}
+
+async function waitLine(page, line) {
+  const end = Date.now() + DEADLINE;
+  while (!page.lines.includes(line)) {
+    assert.ok(Date.now() < end, `no "${line}" in ${page.lines.join(' | ')}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// A key pressed and released as a player does: held until a frame has
+// seen it, or until seen(), for a key that takes effect without a frame.
+async function press(page, code, seen = null) {
+  await page.keyboard.down(code);
+  await (seen ? seen() : waitFrames(page, 2));
+  await page.keyboard.up(code);
+  if (!seen) await waitFrames(page, 2);
+}
+
+// What the canvas shows, as colour indices (the top bits of each channel),
+// and the frame it shows: both read in one go, between two frames.
+async function canvasScreen(page) {
+  const { frame, pixels } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, 64, 64).data;
+    return { frame: window.ramplet.run.frame(), pixels: Array.from(data) };
+  });
+  const screen = new Uint8Array(64 * 64);
+  for (let i = 0; i < screen.length; i++) {
+    const [r, g, b] = pixels.slice(4 * i, 4 * i + 3);
+    screen[i] = (r & 0xe0) | ((g >> 3) & 0x1c) | (b >> 6);
+  }
+  // The picture shows the frame before the counter.
+  return { frame: frame - 1, screen, hash: fnv1a(screen) };
+}
+
+// Colour indices of a PNG, decoded by the browser.
+async function pngScreen(page, bytes) {
+  const pixels = await page.evaluate(async (base64) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }));
+    const canvas = document.createElement('canvas');
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    return { width: bitmap.width, data: Array.from(context.getImageData(0, 0, 64, 64).data) };
+  }, Buffer.from(bytes).toString('base64'));
+  assert.equal(pixels.width, 64);
+  const screen = new Uint8Array(64 * 64);
+  for (let i = 0; i < screen.length; i++) {
+    const [r, g, b] = pixels.data.slice(4 * i, 4 * i + 3);
+    screen[i] = (r & 0xe0) | ((g >> 3) & 0x1c) | (b >> 6);
+  }
+  return screen;
+}
+
+async function downloadOf(page, action) {
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: DEADLINE }),
+                                        action()]);
+  const file = await download.path();
+  return { name: download.suggestedFilename(), bytes: readFileSync(file) };
+}
+
+function withDir(body) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'ramplet-page-'));
+  return Promise.resolve(body(dir)).finally(() => rmSync(dir, { recursive: true, force: true }));
+}
+
+// The real ramplet replays a demo with -P -S under an Xvfb of its own; T is
+// pressed once the replay has ended. Returns the screenshot's colour
+// indices and its file name.
+async function replayInRamplet(demo) {
+  return withDir(async (dir) => {
+    writeFileSync(path.join(dir, 'ramplet.rec'), demo);
+    const xvfb = await startAndWait('Xvfb', ['-displayfd', '1', '-screen', '0', '640x480x24',
+                                             '-nolisten', 'tcp'], /^(\d+)\n/);
+    const env = { ...process.env, DISPLAY: `:${xvfb.match[1]}`, SDL_AUDIODRIVER: 'dummy' };
+    let ramplet = null;
+    try {
+      ramplet = await startAndWait(process.env.RAMPLET, ['-P', '-S'], /replaying inputs finished/,
+                                   { cwd: dir, env });
+      const run = (args) => {
+        const result = spawnSync('xdotool', args, { env, encoding: 'utf8', timeout: DEADLINE });
+        assert.equal(result.status, 0, `xdotool ${args.join(' ')}: ${result.stderr}`);
+        return result.stdout.trim();
+      };
+      const window = run(['search', '--sync', '--name', '^ramplet$']).split('\n')[0];
+      run(['windowfocus', '--sync', window]);
+      run(['key', 't']);
+      const end = Date.now() + DEADLINE;
+      while (!/screenshot taken/.test(ramplet.output())) {
+        assert.ok(Date.now() < end, `ramplet: ${ramplet.output()}`);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      const name = readdirSync(dir).find((f) => /^ramplet_[0-9a-f]{4}\.ppm$/.test(f));
+      const ppm = readFileSync(path.join(dir, name));
+      const header = 'P6 64 64 255\n'.length;
+      assert.equal(ppm.length, header + 3 * 4096);
+      const screen = new Uint8Array(4096);
+      for (let i = 0; i < 4096; i++) {
+        const [r, g, b] = ppm.subarray(header + 3 * i, header + 3 * i + 3);
+        screen[i] = (r & 0xe0) | ((g >> 3) & 0x1c) | (b >> 6);
+      }
+      return { name, screen };
+    } finally {
+      if (ramplet) await stop(ramplet.child);
+      await stop(xvfb.child);
+    }
+  });
+}
+
+test('after load: the main menu at an integer scale with crisp pixels, one line of controls',
+     async () => {
+       const page = await openPage();
+       await waitFrames(page, 10);
+       const shown = await canvasScreen(page);
+       // No button pressed: the in-memory front-end with an empty demo.
+       await withDir((dir) => {
+         writeFileSync(path.join(dir, 'empty.rec'), '');
+         const expected = reference(path.join(dir, 'empty.rec'), shown.frame + 1);
+         assert.equal(shown.hash, expected.frames[shown.frame].hash, `frame ${shown.frame}`);
+       });
+       const layout = await page.evaluate(() => {
+         const canvas = document.getElementById('screen');
+         const line = document.getElementById('controls');
+         const visible = Array.from(document.body.querySelectorAll('*'))
+                             .filter((e) => e.getClientRects().length && e.parentElement === document.body)
+                             .map((e) => e.id);
+         return {
+           width: canvas.getBoundingClientRect().width,
+           height: canvas.getBoundingClientRect().height,
+           rendering: getComputedStyle(canvas).imageRendering,
+           visible,
+           lineHeight: line.getBoundingClientRect().height,
+           fontSize: parseFloat(getComputedStyle(line).fontSize),
+         };
+       });
+       // 800 x 600: the largest multiple of 64 that leaves room for the line.
+       assert.equal(layout.width, 512);
+       assert.equal(layout.height, 512);
+       assert.equal(layout.rendering, 'pixelated');
+       assert.deepEqual(layout.visible, ['screen', 'controls']);
+       assert.ok(layout.lineHeight < 2 * layout.fontSize, `the controls take ${layout.lineHeight} px`);
+       assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+       await page.context().close();
+     });
+
+test('keys and a controller build a tower; T downloads the PNG; the downloaded demo replays in ' +
+         'ramplet -P -S to the same picture',
+     async () => {
+       const page = await openPage();
+       await press(page, 'KeyJ');  // MAP 1
+       // The cursor to row 3, column 1.
+       await press(page, 'KeyS');
+       await press(page, 'ArrowDown');
+       await press(page, 'KeyS');
+       // The controller's D-pad right, then its X button (A): the play menu.
+       for (const button of [15, 2]) {
+         await page.evaluate((b) => (window.testPad.buttons[b].pressed = true), button);
+         await waitFrames(page, 2);
+         await page.evaluate((b) => (window.testPad.buttons[b].pressed = false), button);
+         await waitFrames(page, 2);
+       }
+       await press(page, 'KeyJ');  // Guard
+       await waitFrames(page, 5);
+       await press(page, 'KeyP', () => waitLine(page, 'paused'));
+       const shown = await canvasScreen(page);
+
+       // The page's recording: on the map, a Guard bought for 8 of the 10
+       // coins, and every frame of it on the canvas as in memory.
+       const demo = await downloadOf(page, () => page.click('#demo-save'));
+       assert.equal(demo.name, 'ramplet.rec');
+       await withDir((dir) => {
+         writeFileSync(path.join(dir, 'ramplet.rec'), demo.bytes);
+         const expected = reference(path.join(dir, 'ramplet.rec'));
+         assert.deepEqual(expected.end, { state: 1, money: 2, towers: 1 });
+         assert.equal(expected.frames.length, shown.frame + 1);
+         assert.equal(shown.hash, expected.frames[shown.frame].hash);
+       });
+
+       // T: a PNG of the 64 x 64 screen, named after the frame counter.
+       const shot = await downloadOf(
+           page, () => press(page, 'KeyT', () => waitLine(page, 'screenshot taken')));
+       const counter = (shown.frame + 1) & 0xffff;
+       assert.equal(shot.name, `ramplet_${counter.toString(16).padStart(4, '0')}.png`);
+       assert.deepEqual(await pngScreen(page, shot.bytes), shown.screen);
+       await page.context().close();
+
+       // The desktop program, given the page's demo, ends on the same frame
+       // and photographs the same picture.
+       const desktop = await replayInRamplet(demo.bytes);
+       assert.equal(desktop.name, shot.name.replace(/\.png$/, '.ppm'));
+       assert.deepEqual(desktop.screen, shown.screen);
+     });
+
+test('an uploaded demo replays to the in-memory front-end\'s screen; its best round survives a ' +
+         'reload',
+     async () => {
+       const name = 'map4_water_fire';
+       const expected = reference(demoPath(name));
+       const last = expected.frames.length - 1;
+       const saves = expected.frames.map((f) => f.save).filter(Boolean);
+       // -S: the pause comes when the replay ends.
+       const page = await openPage('?-S');
+       await page.setInputFiles('#demo-file', demoPath(name));
+       await waitLine(page, 'replaying inputs finished');
+       await page.waitForFunction(() => window.ramplet.run.paused(), null, { timeout: DEADLINE });
+       const replayed = await canvasScreen(page);
+       assert.equal(replayed.frame, last);
+       assert.equal(replayed.hash, expected.frames[last].hash);
+       const stored = () => page.evaluate(() => localStorage.getItem('ramplet.sav'));
+       assert.equal(await stored(), saves[saves.length - 1]);
+
+       // After a reload the main menu shows MAP 4's best round again: the
+       // label and best rows (40 to 63, which do not move) as before.
+       const rows = (screen) => Array.from(screen.subarray(40 * 64));
+       await page.reload();
+       await waitShown(page);
+       assert.equal(await stored(), saves[saves.length - 1]);
+       await press(page, 'KeyP', () => waitLine(page, 'resumed'));  // started paused (-S)
+       const map1 = await canvasScreen(page);
+       assert.notDeepEqual(rows(map1.screen), rows(replayed.screen));
+       for (let i = 0; i < 3; i++) await press(page, 'KeyD');
+       const map4 = await canvasScreen(page);
+       assert.deepEqual(rows(map4.screen), rows(replayed.screen));
+       await page.context().close();
+     });
+
+test('the audio context runs at 8 kHz and is given the library\'s samples at the volume level',
+     async () => {
+       const context = await browser.newContext();
+       // Every buffer the page fills for the audio output, in order.
+       await context.addInitScript(() => {
+         window.testAudio = [];
+         const create = AudioContext.prototype.createScriptProcessor;
+         AudioContext.prototype.createScriptProcessor = function (...args) {
+           const node = create.apply(this, args);
+           // The page's handler, then a copy of what it wrote.
+           let handler = null;
+           Object.defineProperty(node, 'onaudioprocess', {
+             get: () => handler,
+             set: (fill) => {
+               handler = fill;
+               node.addEventListener('audioprocess', (event) => {
+                 fill(event);
+                 window.testAudio.push(...event.outputBuffer.getChannelData(0));
+               });
+             },
+           });
+           return node;
+         };
+       });
+       const page = await openPage('', context);
+       const samples = referenceSamples();
+       const tick = samples[1];
+       // The first key starts the sound output; D then moves the menu's
+       // selection, which plays the tick, at volume 4; I raises it to 5.
+       const heard = async (level) => {
+         await page.evaluate(() => (window.testAudio.length = 0));
+         await press(page, 'KeyD');
+         await page.waitForFunction(() => window.testAudio.length > 4096, null,
+                                    { timeout: DEADLINE });
+         const out = (await page.evaluate(() => window.testAudio)).map((s) => Math.round(s * 32768));
+         const first = out.findIndex((s) => s !== 0);
+         const offset = first - tick.findIndex((s) => s !== 0);
+         assert.ok(first >= 0 && offset >= 0, 'the tick was heard');
+         assert.deepEqual(out.slice(offset, offset + 1024), tick.map((s) => s * 32 * level));
+         assert.ok(out.slice(offset + 1024).every((s) => s === 0));
+       };
+       await press(page, 'KeyW');
+       const state = await page.evaluate(() => ({
+         state: window.ramplet.audio.context.state,
+         rate: window.ramplet.audio.context.sampleRate,
+       }));
+       assert.deepEqual(state, { state: 'running', rate: 8000 });
+       await heard(4);
+       await press(page, 'KeyI');
+       await waitLine(page, 'volume +');
+       await heard(5);
+       await context.close();
+     });
+
+test('a hidden page stands still and does not rush when shown again', async () => {
+  // The page's clock is the test's: performance.now() reads testClock.now,
+  // and testTicks counts the animation frames, each of which runs a pass.
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.testClock = { now: 0 };
+    Object.defineProperty(performance, 'now', { value: () => window.testClock.now });
+    window.testTicks = 0;
+    const count = () => {
+      window.testTicks++;
+      requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+  });
+  const page = await openPage('', context);
+  // Sets the clock and lets a few passes run at that time.
+  const at = async (time, hidden) => {
+    await page.evaluate(({ t, h }) => {
+      window.testClock.now = t;
+      if (h !== undefined && h !== document.hidden) {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }
+    }, { t: time, h: hidden });
+    const ticks = await page.evaluate(() => window.testTicks);
+    await page.waitForFunction((n) => window.testTicks >= n + 3, ticks, { timeout: DEADLINE });
+    return frameOf(page);
+  };
+  // The run's clock starts at the run: frames at 0, 40, ..., 400 ms.
+  assert.equal(await at(400), 11);
+  // Hidden for a second: nothing runs, before or after it is shown again.
+  assert.equal(await at(400, true), 11);
+  assert.equal(await at(1400), 11);
+  assert.equal(await at(1400, false), 11);
+  // Then one frame per 40 ms, as before.
+  assert.equal(await at(1440), 12);
+  assert.equal(await at(1520), 14);
+  await context.close();
+});
