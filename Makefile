@@ -7,16 +7,22 @@
 #                              AddressSanitizer and UndefinedBehaviorSanitizer,
 #                              then a minute of each libFuzzer target
 #   make bench                 optimised build and the benchmarks
+#   make web                   the browser front-end in build-web/
+#   make web-serve             ... served on 127.0.0.1 (WEB_PORT, default 8000)
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+WEB_WERROR ?= 0
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DTGL_WERROR=ON
+  WEB_WERROR = 1
 endif
 
 .PHONY: run libretro test bench build format clean
@@ -35,6 +41,14 @@ libretro:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target ramplet_libretro
 	@echo "core: $(BUILD)/ramplet_libretro.so (load it with: retroarch -L $(BUILD)/ramplet_libretro.so)"
+
+web:
+	@bash scripts/install-deps.sh web
+	@WERROR=$(WEB_WERROR) bash frontends/web/build.sh $(WEB_BUILD)
+	@echo "to play: make web-serve, then open http://127.0.0.1:$(WEB_PORT)/ (or serve $(WEB_BUILD)/ with any web server)"
+
+web-serve: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
 test:
 	@bash scripts/install-deps.sh test
@@ -59,4 +73,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and that are missing.
-# Usage: scripts/install-deps.sh run|libretro|test|bench
+# Usage: scripts/install-deps.sh run|libretro|web|test|bench
 # As root it runs apt-get itself, otherwise through sudo when sudo works
 # without a password; else it prints the one command to run and fails.
 set -eu
@@ -15,12 +15,39 @@ bench_pkgs="$run_pkgs libbenchmark-dev xvfb xdotool x11-utils"
 run_pkgs="$run_pkgs retroarch-dev"
 test_pkgs="$test_pkgs retroarch-dev retroarch libpng-dev"
 
-case "${1:-test}" in
+# The browser front-end is built by clang and lld (wasm-ld) and served by
+# Python's http.server; its tests and benchmark run Node (the machine's, or
+# Debian's when there is none) with playwright-core from npm, driving
+# Debian's Chromium.
+web_pkgs="make clang lld python3"
+test_pkgs="$test_pkgs $web_pkgs chromium"
+bench_pkgs="$bench_pkgs $web_pkgs chromium"
+node_pkgs=""
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  node_pkgs="nodejs npm"
+fi
+
+target=${1:-test}
+case "$target" in
   run|libretro) wanted=$run_pkgs ;;
-  test) wanted=$test_pkgs ;;
-  bench) wanted=$bench_pkgs ;;
-  *) echo "usage: $0 run|libretro|test|bench" >&2; exit 2 ;;
+  web) wanted=$web_pkgs ;;
+  test) wanted="$test_pkgs $node_pkgs" ;;
+  bench) wanted="$bench_pkgs $node_pkgs" ;;
+  *) echo "usage: $0 run|libretro|web|test|bench" >&2; exit 2 ;;
 esac
+
+# The npm packages of the browser tests, exactly as the lock file has them,
+# when they are missing or older than the lock file.
+npm_packages() {
+  case "$target" in test|bench) ;; *) return 0 ;; esac
+  local dir
+  dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+     [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    echo "installing the npm packages of tests/web (npm ci)"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
 
 missing=""
 for pkg in $wanted; do
@@ -30,7 +57,10 @@ for pkg in $wanted; do
     *) missing="$missing $pkg" ;;
   esac
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ]; then
+  npm_packages
+  exit 0
+fi
 
 echo "installing missing packages:$missing"
 if [ "$(id -u)" = 0 ]; then
@@ -44,3 +74,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $apt_get update -qq
 $apt_get install -y -qq --no-install-recommends$missing
+npm_packages

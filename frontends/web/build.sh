@@ -10,17 +10,18 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 web=$root/frontends/web
 
 # Every file of the library, the game and the layer but the layer's POSIX
-# files and its reset (a new run in the page is a new instance of the
-# module, which starts with all its state at zero).
+# files, the window icon and the reset (a new run in the page is a new
+# instance of the module, which starts with all its state at zero).
 sources="
   src/draw.cpp src/frame.cpp src/frontend_services.cpp src/image.cpp src/math.cpp
   src/save.cpp src/sound.cpp src/state.cpp src/text.cpp
   examples/rpl/creeps.cpp examples/rpl/draw.cpp examples/rpl/maps.cpp examples/rpl/menu.cpp
   examples/rpl/sprites.cpp examples/rpl/state.cpp examples/rpl/step.cpp
   examples/rpl/towers.cpp
-  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/frames.cpp
-  frontends/generic/input.cpp frontends/generic/options.cpp frontends/generic/save.cpp
-  frontends/generic/screen.cpp frontends/generic/sound.cpp frontends/generic/text.cpp
+  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/extension.cpp
+  frontends/generic/frames.cpp frontends/generic/input.cpp frontends/generic/options.cpp
+  frontends/generic/picture.cpp frontends/generic/save.cpp frontends/generic/screen.cpp
+  frontends/generic/sound.cpp frontends/generic/text.cpp
   frontends/web/web.cpp
 "
 page="index.html ramplet.js"

@@ -1,4 +1,4 @@
-// memset, memcpy, memmove and strlen for the module, which has no C library.
+// memset, memcpy, memmove, memcmp and strlen for the module, which has no C library.
 // Built with -fno-builtin, so that the compiler does not turn these loops
 // back into calls of themselves.
 #include <stdint.h>
@@ -31,6 +31,14 @@ void *memmove(void *destination, const void *source, size_t count) {
     while (count--) *--d = *--s;
   }
   return destination;
+}
+
+int memcmp(const void *a, const void *b, size_t count) {
+  const uint8_t *p = (const uint8_t *)a;
+  const uint8_t *q = (const uint8_t *)b;
+  for (; count; count--, p++, q++)
+    if (*p != *q) return *p < *q ? -1 : 1;
+  return 0;
 }
 
 size_t strlen(const char *string) {

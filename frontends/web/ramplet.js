@@ -73,7 +73,7 @@ function bytesOfHex(text, size) {
 //   print    receives every status line
 //   created  receives every new file (name, bytes); returns false when it
 //            could not be made
-//   now      the clock in milliseconds, for the debug frame times
+//   now      a clock in milliseconds, for the debug frame times
 // Returns the run, already started (run.started is false after -h).
 export function startConsole(module, options) {
   const print = options.print || (() => {});
@@ -104,7 +104,7 @@ export function startConsole(module, options) {
   }
 
   const env = {
-    TGL_FE_GF_ticks: () => Math.floor(now()) >>> 0,
+    TGL_FE_GF_microseconds: () => Math.floor(now() * 1000) >>> 0,
     TGL_FE_GF_printLine: (pointer) => {
       for (const line of stringAt(pointer).split('\n')) print(line);
     },

@@ -2,8 +2,6 @@
 // start and the sample output, the picture, start-up and the main-loop pass
 // for the page's script. The file, clock and output calls of the front-end
 // layer are the script's (imports below).
-#include "tgl_web.h"
-
 #include <string.h>
 
 #include "tgl.h"
@@ -14,6 +12,7 @@
 #include "tgl_gf_platform.h"
 #include "tgl_gf_screen.h"
 #include "tgl_gf_sound.h"
+#include "tgl_web.h"
 
 // The platform calls that the script answers (the clock, the status lines,
 // the demo, save and new files) are left undefined here: the link turns
@@ -106,8 +105,8 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_end) void TGL_FE_WEB_end(void) {
   TGL_FE_GF_printLine("ending ramplet");
 }
 
-TGL_FE_WEB_EXPORT(TGL_FE_WEB_setKey) void TGL_FE_WEB_setKey(uint8_t keyChar, uint8_t source,
-                                                             uint8_t down) {
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_setKey)
+void TGL_FE_WEB_setKey(uint8_t keyChar, uint8_t source, uint8_t down) {
   if (keyChar >= 128 || source > 1) return;
   if (down && !TGL_FE_WEB_keys[source][keyChar]) TGL_FE_GF_keyWentDown(keyChar);
   TGL_FE_WEB_keys[source][keyChar] = (uint8_t)(down != 0);

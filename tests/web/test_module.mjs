@@ -4,6 +4,7 @@
 // committed play demos, and what it records must replay natively to the
 // screens it showed.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -50,10 +51,10 @@ test('the module imports only the platform calls and stays small', () => {
     'env.TGL_FE_GF_demoFileReadByte',
     'env.TGL_FE_GF_demoFileWrite',
     'env.TGL_FE_GF_fileCreate',
+    'env.TGL_FE_GF_microseconds',
     'env.TGL_FE_GF_printLine',
     'env.TGL_FE_GF_saveFileRead',
     'env.TGL_FE_GF_saveFileWrite',
-    'env.TGL_FE_GF_ticks',
   ]);
   const size = readFileSync(path.join(process.env.WEB_DIR, 'ramplet.wasm')).length;
   assert.ok(size <= 64 * 1024, `ramplet.wasm is ${size} bytes`);
@@ -165,18 +166,20 @@ test('keys and a controller drive the game; the download replays natively to the
        }
      });
 
-test('start-up: the lines of the desktop program, the help, a missing demo', () => {
+test('start-up: the lines of the desktop program, its help, a missing demo', () => {
+  const help = execFileSync(process.env.RAMPLET, ['-h'], { encoding: 'latin1' }).split('\n');
+  if (help[help.length - 1] === '') help.pop();
   const cases = [
     { args: [], started: true, first: ['starting ramplet', 'run with -h for help'] },
-    { args: ['-h'], started: false, first: ['ramplet', '  made with TGL (TinyGameLoom) library v. 0.1d'] },
+    { args: ['-h'], started: false, all: help },
     { args: ['-p'], started: true, has: "couldn't open demo file for reading" },
   ];
   for (const c of cases) {
     const { run, lines } = start(c.args);
     assert.equal(run.started, c.started, c.args.join(' '));
     if (c.first) assert.deepEqual(lines.slice(0, c.first.length), c.first);
+    if (c.all) assert.deepEqual(lines, c.all);
     if (c.has) assert.ok(lines.includes(c.has), lines.join('|'));
-    if (!c.started) assert.equal(lines.length, 23);
   }
 });
 

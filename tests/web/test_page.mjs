@@ -223,7 +223,9 @@ async function replayInRamplet(demo) {
         assert.equal(result.status, 0, `xdotool ${args.join(' ')}: ${result.stderr}`);
         return result.stdout.trim();
       };
-      const window = run(['search', '--sync', '--name', '^ramplet$']).split('\n')[0];
+      // Paused at the end of the replay, the window's title says so.
+      const window = run(['search', '--sync', '--pid', String(ramplet.child.pid), '--name',
+                          '^ramplet( \\(paused\\))?$']).split('\n')[0];
       run(['windowfocus', '--sync', window]);
       run(['key', 't']);
       const end = Date.now() + DEADLINE;

@@ -8,7 +8,7 @@
 //   web_reference --samples       prints the 1024 samples of each of the
 //                                 four sounds, one sound a line
 //
-// HASH is the 32-bit FNV-1a hash of the 4096 screen bytes in hex; SOUND the
+// HASH is the layer's screen hash (32-bit FNV-1a of the 4096 bytes) in hex; SOUND the
 // id of the sound started in that frame (the last one, if several) or "-";
 // SAVE the 32 save bytes in hex, on the frames that changed them. A last
 // line tells where the game stands: "end STATE MONEY TOWERS" (the game
@@ -17,21 +17,15 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "play.h"
 #include "rpl.h"
 #include "tgl.h"
+#include "tgl_files.h"
+#include "tgl_gf_screen.h"
 #include "tgl_memory.h"
-
-static uint32_t WEB_fnv1a(const uint8_t *bytes, size_t length) {
-  uint32_t hash = 2166136261u;
-  for (size_t i = 0; i < length; i++) hash = (hash ^ bytes[i]) * 16777619u;
-  return hash;
-}
 
 static void WEB_printSamples(void) {
   for (uint8_t sound = 0; sound < TGL_SOUND_COUNT; sound++) {
@@ -50,16 +44,9 @@ int main(int argc, char **argv) {
     printf("usage: web_reference DEMO [FRAMES] | web_reference --samples\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    printf("cannot read %s\n", argv[1]);
-    return 2;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<TEST_DemoRecord> records;
-  if (!TEST_parseDemo(text.str(), &records)) {
-    printf("%s: not a demo of whole records\n", argv[1]);
+  std::vector<TGL_FILES_DemoRecord> records;
+  if (!TGL_FILES_readDemo(argv[1], &records)) {
+    printf("%s: cannot read it as a demo of whole records\n", argv[1]);
     return 2;
   }
   uint32_t frames = records.empty() ? 0 : records.back().frame + 1;
@@ -69,7 +56,7 @@ int main(int argc, char **argv) {
   uint32_t sounds = 0;
   uint32_t frame = 0;
   TEST_replayInMemory(records, frames, [&]() {
-    printf("%u %08x ", (unsigned)frame, (unsigned)WEB_fnv1a(TGL_FE_MEM_screen, sizeof TGL_FE_MEM_screen));
+    printf("%u %08x ", (unsigned)frame, (unsigned)TGL_FE_GF_screenHash(TGL_FE_MEM_screen));
     if (TGL_FE_MEM_soundCount != sounds)
       printf("%d", TGL_FE_MEM_lastSound);
     else
