@@ -413,28 +413,30 @@ bool TEST_findWindow(TEST_Program *p) {
   std::string out;
   // By process as well as name: two copies may run at once. xdotool fails
   // when a window (another run's, just closed) goes away while it walks the
-  // window tree: it is asked again until the deadline.
-  double searchEnd = TEST_now() + TEST_DEADLINE;
-  bool found = false;
-  while (!found && TEST_now() < searchEnd) {
-    found = TEST_runTool({"xdotool", "search", "--sync", "--all", "--pid", std::to_string(p->pid),
-                          "--name", "^ramplet( \\(paused\\))?$"},
-                         &out, searchEnd - TEST_now());
-    if (!found) TEST_pollPause();
-  }
-  if (!found) {
-    ADD_FAILURE() << "no window named ramplet appeared";
-    return false;
-  }
-  p->window = strtoul(out.c_str(), nullptr, 10);
-  if (!p->window) return false;
-  // Keys reach the window only while it is mapped and has the focus.
+  // window tree, and SDL2 may replace its first window by a new one (for
+  // the renderer's visual) while it starts: the search is made again until
+  // a window that exists is mapped, or the deadline.
   double end = TEST_now() + TEST_DEADLINE;
   XWindowAttributes a;
   bool viewable = false;
   while (!viewable && TEST_now() < end) {
-    viewable = XGetWindowAttributes(x, p->window, &a) && a.map_state == IsViewable;
-    if (!viewable) TEST_pollPause();
+    if (!TEST_runTool({"xdotool", "search", "--sync", "--all", "--pid", std::to_string(p->pid),
+                       "--name", "^ramplet( \\(paused\\))?$"},
+                      &out, end - TEST_now())) {
+      TEST_pollPause();
+      continue;
+    }
+    p->window = strtoul(out.c_str(), nullptr, 10);
+    // Keys reach the window only while it is mapped and has the focus.
+    while (p->window && !viewable && TEST_now() < end) {
+      if (!XGetWindowAttributes(x, p->window, &a)) break;
+      viewable = a.map_state == IsViewable;
+      if (!viewable) TEST_pollPause();
+    }
+  }
+  if (!p->window) {
+    ADD_FAILURE() << "no window named ramplet appeared";
+    return false;
   }
   if (!viewable) {
     Status got = XGetWindowAttributes(x, p->window, &a);
