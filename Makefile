@@ -9,6 +9,7 @@
 #   make bench                 optimised build and the benchmarks
 #   make web                   the browser front-end in build-web/
 #   make web-serve             ... served on 127.0.0.1 (WEB_PORT, default 8000)
+#   make package               the .deb packages in build/ (cpack -G DEB)
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -25,7 +26,7 @@ ifeq ($(CI),true)
   WEB_WERROR = 1
 endif
 
-.PHONY: run libretro test bench build format clean
+.PHONY: run libretro test bench build package format clean
 
 build:
 	@bash scripts/install-deps.sh run
@@ -61,6 +62,9 @@ test:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTGL_FUZZ=ON -DTGL_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_draw fuzz_game fuzz_demo_reader fuzz_save_file
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench:
 	@bash scripts/install-deps.sh bench

@@ -40,10 +40,11 @@ static const char TGL_FE_GF_helpText[] =
     "  -p               play recorded inputs (demo)\n"
     "  -P               like -p but rewind to end (\"load state\")\n"
     "  -l               turns on -P and -r (save/load via demos)\n"
-    "  -S               start paused";
+    "  -S               start paused\n"
+    "  -H               run in $XDG_DATA_HOME/ramplet (desktop menu)";
 
 // The options that stand alone.
-static const char TGL_FE_GF_flagOptions[] = "hdurpPlS";
+static const char TGL_FE_GF_flagOptions[] = "hdurpPlSH";
 
 void TGL_FE_GF_parseArguments(int argc, char **argv) {
   TGL_FE_paramParse(argc, argv, TGL_FE_GF_parameters);

@@ -50,7 +50,7 @@ void TGL_FE_GF_reportArguments(int argc, char **argv);
 // (with a replay the pause comes when it ends, or at once when the demo
 // file cannot be read).
 void TGL_FE_GF_applyOptions(void);
-// Prints the 24-line help text.
+// Prints the 25-line help text.
 void TGL_FE_GF_printHelp(void);
 // The extension hook's answer: TGL_FE_emptyString for every request.
 const char *TGL_FE_GF_extension(const char *string);

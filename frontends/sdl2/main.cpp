@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "tgl_generic.h"
+#include "tgl_gf_data_home.h"
 #include "tgl_sdl.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,6 +38,8 @@ int main(int argc, char **argv) {
   puts("starting ramplet");
   puts("run with -h for help");
   TGL_FE_GF_reportArguments(argc, argv);
+  // -H (the desktop entry's start): play in the data directory.
+  if (TGL_FE_GF_parameters['H']) TGL_FE_GF_enterDataHome("ramplet");
   if (TGL_FE_GF_parameters['d']) puts("initializing frontend");
   // Without a window there is nothing to run: init has said why.
   if (!TGL_FE_GF_init(TGL_FE_GF_parameters)) return 1;

@@ -35,6 +35,7 @@ const std::vector<std::string> TEST_helpText = {
     "  -P               like -p but rewind to end (\"load state\")",
     "  -l               turns on -P and -r (save/load via demos)",
     "  -S               start paused",
+    "  -H               run in $XDG_DATA_HOME/ramplet (desktop menu)",
 };
 
 const std::vector<std::string> TEST_startLines = {"starting ramplet", "run with -h for help"};

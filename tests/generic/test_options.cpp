@@ -89,19 +89,20 @@ TEST(Options, HelpIsTheExactText) {
       "  -p               play recorded inputs (demo)\n"
       "  -P               like -p but rewind to end (\"load state\")\n"
       "  -l               turns on -P and -r (save/load via demos)\n"
-      "  -S               start paused\n";
+      "  -S               start paused\n"
+      "  -H               run in $XDG_DATA_HOME/ramplet (desktop menu)\n";
   testing::internal::CaptureStdout();
   TGL_FE_GF_printHelp();
   std::string help = testing::internal::GetCapturedStdout();
   EXPECT_EQ(help, expected);
 
-  // 24 lines; every entry line has its key in a 17-character field.
+  // 25 lines; every entry line has its key in a 17-character field.
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t nl; (nl = help.find('\n', start)) != std::string::npos; start = nl + 1)
     lines.push_back(help.substr(start, nl - start));
-  ASSERT_EQ(lines.size(), 24u);
-  for (size_t i : {4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+  ASSERT_EQ(lines.size(), 25u);
+  for (size_t i : {4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
     SCOPED_TRACE(lines[i]);
     EXPECT_EQ(lines[i].substr(0, 2), "  ");
     EXPECT_EQ(lines[i][18], ' ');

@@ -1,0 +1,11 @@
+# Sourced by the install and package checks.
+# readme_list README MARKER: the lines of the README's fenced block that
+# follows the marker line, with the machine's multiarch name for <multiarch>.
+readme_list() {
+  local multiarch
+  multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+  awk -v marker="$2" '
+    $0 == marker { found = 1; next }
+    found && /^```/ { if (inside) exit; inside = 1; next }
+    inside { print }' "$1" | sed "s|<multiarch>|$multiarch|"
+}
