@@ -2,10 +2,11 @@
  * direction buttons, button A plays a sound and counts the presses, and the
  * count is kept in save memory, so it is still there at the next start.
  *
- * A TGL game supplies two functions, TGL_init and TGL_loop, and draws,
- * plays and saves only through the TGL_ calls of tgl.h. The front-end it is
- * linked with (here the SDL2 one, which has the program's main) owns the
- * window, the keys, the sound device and the save file. */
+ * A TGL game supplies TGL_init and TGL_loop (and, for a window icon,
+ * TGL_clientIcon), and draws, plays and saves only through the TGL_ calls
+ * of tgl.h. The front-end it is linked with (here the SDL2 one, which has
+ * the program's main) owns the window, the keys, the sound device and the
+ * save file. */
 #include <stdint.h>
 
 #include "tgl.h"
@@ -34,6 +35,13 @@ static int8_t helloStep(int8_t position, uint8_t less, uint8_t more) {
   if (TGL_buttonPressed(less) && position > 0) position--;
   if (TGL_buttonPressed(more) && position < TGL_SCREEN_WIDTH - HELLO_FACE_SIZE) position++;
   return position;
+}
+
+/* The window icon: the face four times its size, 32 x 32 pixels, on the
+ * black screen the front-end gives. */
+uint8_t TGL_clientIcon(void) {
+  TGL_drawImage1Bit(helloFace, 0, 0, helloFaceMask, HELLO_FACE_COLOR, 0, TGL_TRANSFORM_SCALE_4);
+  return 4 * HELLO_FACE_SIZE;
 }
 
 void TGL_init(void) {

@@ -66,6 +66,16 @@ class DataHome : public TEST_E2E {
     args.insert(args.end(), extra.begin(), extra.end());
     ASSERT_TRUE(launch(TEST_RAMPLET_EXE, args));
     EXPECT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+    waitForMenu();
+  }
+  // Keys reach the game once its loop runs: wait for the main menu's first
+  // picture (anything but the black of the start).
+  void waitForMenu() {
+    EXPECT_TRUE(TEST_waitScreen(program.window, [](const std::vector<uint8_t> &screen) {
+      for (uint8_t pixel : screen)
+        if (pixel) return true;
+      return false;
+    }));
   }
   void screenshot() {
     ASSERT_TRUE(TEST_keyDown("t"));
