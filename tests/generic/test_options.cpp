@@ -125,7 +125,9 @@ TEST(Options, EachBadArgumentIsNamedOnItsOwnLine) {
     std::vector<std::string> args;
     std::string output;
   } cases[] = {
-      {{"-s0", "-s8", "-v0", "-v8", "-b1", "-b5", "-d", "-u", "-r", "-p", "-P", "-l", "-S"}, ""},
+      {{"-s0", "-s8", "-v0", "-v8", "-b1", "-b5", "-d", "-u", "-r", "-p", "-P", "-l", "-S", "-H"},
+       ""},
+      {{"-Hx"}, "bad value -Hx: -H takes no value, read as -H\n"},
       {{"-s9"}, "bad value -s9: -s takes 0 to 8, default 4\n"},
       {{"-s"}, "bad value -s: -s takes 0 to 8, default 4\n"},
       {{"-v/"}, "bad value -v/: -v takes 0 to 8, default 4\n"},
