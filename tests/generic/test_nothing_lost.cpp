@@ -292,6 +292,31 @@ TEST_F(EndMark, ARecordOfTheEndFrameIsSkippedAndALoadEnds) {
   EXPECT_EQ(TEST_GF_readFile("ramplet.rec").substr(36), "00000003 00\n");
 }
 
+// A record whose frame has passed (a repeated frame number, or one out of
+// order) applies in the next frame, so a replay always comes to its end.
+TEST_F(EndMark, ARecordOfAFrameThatHasPassedAppliesInTheNextFrame) {
+  const uint8_t A = 1 << TGL_BUTTON_A, B = 1 << TGL_BUTTON_B;
+  const struct {
+    const char *file;
+    std::vector<uint8_t> buttons;  // seen in frames 0, 1, ...
+  } cases[] = {{"00000002 10\n00000002 20\n", {0, 0, A, B, B}},
+               {"00000003 10\n00000001 20\n00000001 00\n", {0, 0, 0, A, B, 0, 0}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    start("P");
+    // A replay that never ends is cut off at the first poll.
+    TEST_GF_rewindPollAnswer = 0;
+    TEST_GF_writeFile("ramplet.rec", c.file);
+    TGL_FE_GF_demoStart();
+    passes(1);
+    EXPECT_EQ(TGL_FE_GF_running, 1);
+    EXPECT_EQ(TGL_FE_GF_demoRewinding(), 0);
+    std::vector<uint8_t> buttons;
+    for (const Seen &f : seen) buttons.push_back(f.buttons);
+    EXPECT_EQ(buttons, c.buttons);
+  }
+}
+
 // A rewind polls the platform ------------------------------------------------------
 
 using RewindPoll = TEST_GF_FileTest;
@@ -594,6 +619,17 @@ TEST_F(TwoCopies, ASecondCopyWritesNeitherFileAndSaysSoOnce) {
   EXPECT_EQ(TEST_GF_readFile("ramplet.sav"), saveBytes(4));
   // The game played on.
   EXPECT_EQ(TEST_seen.size(), 3u);
+
+  // Without a save file the second copy creates none and says no more.
+  start("");
+  TGL_FE_GF_saveFileName = "missing.sav";
+  testing::internal::CaptureStdout();
+  TGL_save(2, 5);
+  EXPECT_EQ(TGL_load(2), 5);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "another ramplet runs in this directory: not writing missing.sav or ramplet.rec\n");
+  EXPECT_FALSE(TEST_GF_exists("missing.sav"));
+  TGL_FE_GF_saveFileName = TGL_FE_GF_SAVE_FILE;
 
   byte = 'x';
   EXPECT_EQ(write(release[1], &byte, 1), 1);
