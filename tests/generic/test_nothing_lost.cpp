@@ -308,11 +308,11 @@ TEST_F(EndMark, ARecordOfAFrameThatHasPassedAppliesInTheNextFrame) {
     TEST_GF_rewindPollAnswer = 0;
     TEST_GF_writeFile("ramplet.rec", c.file);
     TGL_FE_GF_demoStart();
-    passes(1);
+    TEST_passes(1);
     EXPECT_EQ(TGL_FE_GF_running, 1);
     EXPECT_EQ(TGL_FE_GF_demoRewinding(), 0);
     std::vector<uint8_t> buttons;
-    for (const Seen &f : seen) buttons.push_back(f.buttons);
+    for (const TEST_Seen &f : TEST_seen) buttons.push_back(f.buttons);
     EXPECT_EQ(buttons, c.buttons);
   }
 }
