@@ -13,22 +13,7 @@
 #include "tgl_generic.h"
 #include "tgl_gf_posix.h"
 
-// The front-end's library needs a client and a platform for what this
-// fuzzer never reaches.
-void TGL_init(void) {}
-uint8_t TGL_loop(void) {
-  return 1;
-}
-uint8_t TGL_FE_GF_keyPressed(uint8_t) {
-  return 0;
-}
-uint32_t TGL_FE_GF_microseconds(void) {
-  return 0;
-}
-uint8_t TGL_FE_GF_rewindPoll(void) {
-  return 1;
-}
-void TGL_FE_playSound(uint8_t) {}
+// The client and the platform calls it never reaches: fuzz_platform.cpp.
 
 namespace {
 
