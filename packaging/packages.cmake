@@ -8,8 +8,9 @@ set(CPACK_PACKAGE_CONTACT "The ramplet developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_COMPONENTS_ALL game dev)
-# The game's executable without its debugging symbols.
-set(CPACK_STRIP_FILES ${CMAKE_INSTALL_BINDIR}/ramplet)
+# Executables and the libretro core without their debugging symbols (the
+# static libraries are installed as built).
+set(CPACK_STRIP_FILES TRUE)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
