@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "rpl.h"
 #include "tgl.h"
@@ -171,6 +172,12 @@ int main(int argc, char **argv) {
   RPL_resetState();
   TGL_FE_GF_parameters['p'] = 1;
   TGL_FE_GF_parameters['P'] = 1;
+  struct stat demoStat;
+  if (stat(TGL_FE_REPLAY_demo, &demoStat) == 0 && S_ISDIR(demoStat.st_mode)) {
+    fprintf(stderr, "ramplet-replay: couldn't open demo file %s: it is a directory\n",
+            TGL_FE_REPLAY_demo);
+    return 1;
+  }
   if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ) != TGL_FE_GF_FILE_OK) {
     fprintf(stderr, "ramplet-replay: couldn't open demo file %s\n", TGL_FE_REPLAY_demo);
     return 1;

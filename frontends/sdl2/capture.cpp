@@ -39,6 +39,13 @@ void TGL_SDL_endGif(void) {
   if (!TGL_FE_CAP_gifRecording()) return;
   TGL_FE_GF_frameObserver = NULL;
   uint32_t frames = TGL_FE_CAP_gifFrames();
+  // A recording in which no frame ran (started and ended while paused) has
+  // no picture: nothing is saved.
+  if (frames == 0) {
+    TGL_FE_CAP_gifAbort();
+    printf("no frame ran while recording: %s not saved\n", TGL_SDL_gifName);
+    return;
+  }
   if (TGL_FE_CAP_gifFinish())
     printf("GIF saved: %s, %lu frames\n", TGL_SDL_gifName, (unsigned long)frames);
   else

@@ -262,6 +262,15 @@ TEST_F(Replay, SaveFileStartsTheReplayAndIsWrittenBack) {
   EXPECT_EQ(TEST_readAll(dir + "/s.sav"), better);
 }
 
+// A replay in which the game saves nothing writes no save file.
+TEST_F(Replay, SaveFileIsNotWrittenWhenTheGameSavesNothing) {
+  TEST_Run run =
+      TEST_runTool(dir, {"--save", "s.sav", std::string(TEST_PLAY_DIR) + "/../../docs/menu.rec"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/s.sav"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/s.sav.tmp"));
+}
+
 TEST_F(Replay, BadInputGivesOneLineAndAFailingStatus) {
   TEST_writeAll(dir + "/empty.rec", "");
   TEST_writeAll(dir + "/junk.rec", "not a record\nnor this\n");
@@ -284,6 +293,7 @@ TEST_F(Replay, BadInputGivesOneLineAndAFailingStatus) {
       {{demo, demo}, 2, "more than one demo file: " + demo},
       {{"--gif", "g.gif", "--from", "9", "--to", "5", demo}, 2, "--to comes before --from"},
       {{"missing.rec"}, 1, "couldn't open demo file missing.rec"},
+      {{"."}, 1, "couldn't open demo file .: it is a directory"},
       {{"empty.rec"}, 1, "empty.rec holds no demo records"},
       {{"junk.rec"}, 1, "junk.rec holds no demo records"},
       {{"--frame", "99999", "--ppm", "x.ppm", demo},

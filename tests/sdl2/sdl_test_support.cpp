@@ -1,6 +1,9 @@
 #include "sdl_test_support.h"
 
 #include <string.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "test_client.h"
 
@@ -22,4 +25,21 @@ void TEST_SDL_reset(void) {
   TGL_FE_GF_controllerOverride = TEST_SDL_pad;
   SDL_currentSound = -1;
   SDL_soundPosition = 0;
+}
+
+void TEST_SDL_FileTest::SetUp() {
+  previous = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "tgl_sdl_XXXXXX").string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back(0);
+  ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+  dir = buffer.data();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  TEST_SDL_reset();
+}
+
+void TEST_SDL_FileTest::TearDown() {
+  TGL_FE_GF_resetPosix();
+  EXPECT_EQ(chdir(previous.c_str()), 0);
+  if (!dir.empty()) std::filesystem::remove_all(dir);
 }

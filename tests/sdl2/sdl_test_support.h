@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
+#include <filesystem>
+#include <string>
+
 #include "tgl_generic.h"
 #include "tgl_gf_posix.h"
 #include "tgl_sdl.h"
@@ -20,5 +23,15 @@ extern uint8_t TEST_SDL_pad[SDL_CONTROLLER_BUTTON_MAX];
 // speed 3) and all faked keys and controller buttons up. Closes an open
 // demo file.
 void TEST_SDL_reset(void);
+
+// A test in a fresh empty working directory, removed afterwards; the
+// front-end is reset before and its files closed after.
+class TEST_SDL_FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path previous;
+  std::string dir;
+};
 
 #endif

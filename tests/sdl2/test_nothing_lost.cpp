@@ -22,26 +22,6 @@ void start(const char *options) {
   TEST_watch(options);
 }
 
-// A test in a fresh empty working directory, removed afterwards.
-class TEST_SDL_FileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous = std::filesystem::current_path();
-    char pattern[] = "/tmp/tgl_sdl_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    TEST_SDL_reset();
-  }
-  void TearDown() override {
-    TGL_FE_GF_resetPosix();
-    EXPECT_EQ(chdir(previous.c_str()), 0);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path previous;
-  std::string dir;
-};
-
 void writeFile(const char *name, const std::string &bytes) {
   ASSERT_TRUE(TGL_FILES_write(name, bytes)) << name;
 }
