@@ -48,7 +48,7 @@ cxx=$(find_tool clang++ clang++-16 clang++-15 clang++-14) || {
 ld=$(find_tool wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14) || {
   echo "web: wasm-ld not found (make web installs lld)"; exit 1; }
 
-flags="--target=wasm32 -O2 -std=c++17 -ffreestanding -nostdlibinc -isystem $web/libc
+flags="--target=wasm32 -O3 -flto -std=c++17 -ffreestanding -nostdlibinc -isystem $web/libc
   -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Wno-char-subscripts
   -I$root -I$root/examples/rpl -I$root/frontends/generic -I$web"
 if [ "${WERROR:-0}" = 1 ]; then flags="$flags -Werror"; fi

@@ -104,7 +104,7 @@ export function startConsole(module, options) {
   }
 
   const env = {
-    TGL_FE_GF_microseconds: () => Math.floor(now() * 1000) >>> 0,
+    TGL_FE_WEB_microseconds: () => Math.floor(now() * 1000) >>> 0,
     TGL_FE_GF_printLine: (pointer) => {
       for (const line of stringAt(pointer).split('\n')) print(line);
     },
@@ -298,9 +298,13 @@ async function runPage() {
     console.log(`no localStorage (${error.message}): the best rounds are not kept`);
   }
 
-  // The page's state, also for the browser's developer tools and the tests.
+  // The page's state, also for the browser's developer tools, the tests and
+  // the benchmark: the run, and the module and startConsole for runs of
+  // their own.
   const page = {
     run: null,
+    module,
+    startConsole,
     // When the first picture was shown, in ms from the start of the page.
     firstFrameAt: null,
     audio: null,

@@ -17,6 +17,9 @@
 extern "C" {
 #endif
 
+// The script's clock in microseconds (performance.now), imported from it.
+uint32_t TGL_FE_WEB_microseconds(void);
+
 // Bytes of the argument buffer: the program's arguments, each ended by a NUL.
 #define TGL_FE_WEB_ARGUMENT_BUFFER_SIZE 256
 // Arguments kept of the buffer, the program name included.

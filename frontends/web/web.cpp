@@ -45,6 +45,12 @@ uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
   return (uint8_t)(TGL_FE_WEB_keys[0][keyChar] | TGL_FE_WEB_keys[1][keyChar]);
 }
 
+// The frame times are printed only with -d; without it the clock is not
+// read, which keeps two calls out to the script out of every frame.
+uint32_t TGL_FE_GF_microseconds(void) {
+  return TGL_FE_GF_parameters['d'] ? TGL_FE_WEB_microseconds() : 0;
+}
+
 // The page cannot show anything while a rewind holds its main thread, and
 // its only way out is closing the tab: the rewind always goes on.
 uint8_t TGL_FE_GF_rewindPoll(void) {

@@ -37,8 +37,9 @@ export function fnv1a(bytes) {
 // The in-memory front-end's replay of a demo file: per frame its hash, the
 // sound started (-1 for none) and the save bytes when they changed (or
 // null); and where the game stands at the end.
-export function reference(demoFile, frames) {
-  const args = [demoFile];
+// With scale2x the hashes are those of the Scale2x pictures.
+export function reference(demoFile, frames, scale2x = false) {
+  const args = scale2x ? ['--scale2x', demoFile] : [demoFile];
   if (frames !== undefined) args.push(String(frames));
   const text = execFileSync(process.env.WEB_REFERENCE, args, {
     encoding: 'latin1',

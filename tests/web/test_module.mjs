@@ -27,13 +27,14 @@ const samples = referenceSamples();
 const PERIOD = 40;
 const VOLUME = 4;
 
-function start(args, demo = null, storage = memoryStorage()) {
+function start(args, demo = null, storage = memoryStorage(), now = undefined) {
   const lines = [];
   const run = script.startConsole(module, {
     args,
     demo,
     storage,
     print: (line) => lines.push(line),
+    now,
   });
   return { run, lines, storage };
 }
@@ -51,10 +52,10 @@ test('the module imports only the platform calls and stays small', () => {
     'env.TGL_FE_GF_demoFileReadByte',
     'env.TGL_FE_GF_demoFileWrite',
     'env.TGL_FE_GF_fileCreate',
-    'env.TGL_FE_GF_microseconds',
     'env.TGL_FE_GF_printLine',
     'env.TGL_FE_GF_saveFileRead',
     'env.TGL_FE_GF_saveFileWrite',
+    'env.TGL_FE_WEB_microseconds',
   ]);
   const size = readFileSync(path.join(process.env.WEB_DIR, 'ramplet.wasm')).length;
   assert.ok(size <= 64 * 1024, `ramplet.wasm is ${size} bytes`);
@@ -181,6 +182,15 @@ test('start-up: the lines of the desktop program, its help, a missing demo', () 
     if (c.all) assert.deepEqual(lines, c.all);
     if (c.has) assert.ok(lines.includes(c.has), lines.join('|'));
   }
+});
+
+test('-d: the frame-time line every 64 frames, measured on the script\'s clock', () => {
+  // Each read of the clock moves it by 0.25 ms: a frame reads it twice.
+  let clock = 0;
+  const { run, lines } = start(['-d'], null, memoryStorage(), () => (clock += 0.25));
+  for (let frame = 0; frame < 128; frame++) run.pass(frame * PERIOD);
+  const frameLines = lines.filter((line) => line.startsWith('frame'));
+  assert.deepEqual(frameLines, ['frame 64      us/frame 250', 'frame 128     us/frame 250']);
 });
 
 test('the save bytes come from storage: a better best round is kept, unreadable text reads as 0',

@@ -5,95 +5,22 @@
 // screen of the same frame; a demo recorded in the page is replayed by the
 // real ramplet under an Xvfb of the test's own.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { DEADLINE, launchBrowser, startAndWait, startServer, stop } from './browser.mjs';
 import { demoPath, fnv1a, reference, referenceSamples, WEB_DIR } from './support.mjs';
-
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch (error) {
-  throw new Error('playwright-core is missing: make test installs it (npm ci in tests/web)');
-}
-
-// Generous: the machine may be busy with other builds and tests.
-const DEADLINE = 60000;
-const CHROMIUM_FLAGS = [
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--autoplay-policy=no-user-gesture-required',
-];
-
-// Chromium from the CHROMIUM setting, else the first on PATH.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    for (const dir of (process.env.PATH || '').split(':')) {
-      const file = path.join(dir, name);
-      try {
-        accessSync(file, constants.X_OK);
-        return file;
-      } catch (error) {
-        // not here
-      }
-    }
-  }
-  throw new Error('chromium not found on PATH (make test installs it)');
-}
-
-// Starts a program and resolves with the first match of pattern in its
-// standard output (the program keeps running); at the deadline, or when it
-// cannot start, the program is ended and the promise rejects.
-function startAndWait(command, args, pattern, options = {}) {
-  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
-  let stdout = '';
-  let stderr = '';
-  return new Promise((resolve, reject) => {
-    const fail = (why) => {
-      clearTimeout(timer);
-      if (child.exitCode === null && child.signalCode === null) process.kill(child.pid, 'SIGKILL');
-      reject(new Error(`${command}: ${why}; it printed ${stdout}${stderr}`));
-    };
-    const timer = setTimeout(() => fail(`no ${pattern} within ${DEADLINE} ms`), DEADLINE);
-    child.stdout.on('data', (data) => {
-      stdout += data;
-      const match = pattern.exec(stdout);
-      if (match) {
-        clearTimeout(timer);
-        resolve({ child, match, output: () => stdout });
-      }
-    });
-    child.stderr.on('data', (data) => (stderr += data));
-    child.on('error', (error) => fail(error.message));
-  });
-}
-
-async function stop(child) {
-  if (child.exitCode !== null || child.signalCode !== null) return;
-  const exited = new Promise((resolve) => child.once('exit', resolve));
-  process.kill(child.pid, 'SIGTERM');
-  await exited;
-}
 
 let server;
 let browser;
 let origin;
 
 before(async () => {
-  const started = await startAndWait(
-      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', WEB_DIR],
-      /port (\d+)/);
-  server = started.child;
-  origin = `http://127.0.0.1:${started.match[1]}`;
-  browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_FLAGS });
+  ({ server, origin } = await startServer(WEB_DIR));
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -158,12 +85,12 @@ async function press(page, code, seen = null) {
 // What the canvas shows, as colour indices (the top bits of each channel),
 // and the frame it shows: both read in one go, between two frames.
 async function canvasScreen(page) {
-  const { frame, pixels } = await page.evaluate(() => {
+  const { frame, pixels, side } = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, 64, 64).data;
-    return { frame: window.ramplet.run.frame(), pixels: Array.from(data) };
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { frame: window.ramplet.run.frame(), pixels: Array.from(data), side: canvas.width };
   });
-  const screen = new Uint8Array(64 * 64);
+  const screen = new Uint8Array(side * side);
   for (let i = 0; i < screen.length; i++) {
     const [r, g, b] = pixels.slice(4 * i, 4 * i + 3);
     screen[i] = (r & 0xe0) | ((g >> 3) & 0x1c) | (b >> 6);
@@ -285,6 +212,21 @@ test('after load: the main menu at an integer scale with crisp pixels, one line 
        assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
        await page.context().close();
      });
+
+test('with -u the canvas shows the Scale2x picture, at the same size on the page', async () => {
+  const page = await openPage('?-u');
+  await waitFrames(page, 10);
+  const shown = await canvasScreen(page);
+  assert.equal(shown.screen.length, 128 * 128);
+  await withDir((dir) => {
+    writeFileSync(path.join(dir, 'empty.rec'), '');
+    const expected = reference(path.join(dir, 'empty.rec'), shown.frame + 1, true);
+    assert.equal(shown.hash, expected.frames[shown.frame].hash, `frame ${shown.frame}`);
+  });
+  const width = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
+  assert.equal(width, 512);
+  await page.context().close();
+});
 
 test('keys and a controller build a tower; T downloads the PNG; the downloaded demo replays in ' +
          'ramplet -P -S to the same picture',

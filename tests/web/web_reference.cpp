@@ -1,14 +1,16 @@
 // web_reference: what the in-memory front-end shows for a demo, frame by
 // frame, as the oracle of the browser front-end's tests.
 //
-//   web_reference DEMO [FRAMES]   replays DEMO ("ramplet.rec" text) from
+//   web_reference [--scale2x] DEMO [FRAMES]
+//                                 replays DEMO ("ramplet.rec" text) from
 //                                 program start for FRAMES frames (default:
 //                                 up to its last record) and prints a line
 //                                 per frame: "FRAME HASH SOUND [SAVE]"
 //   web_reference --samples       prints the 1024 samples of each of the
 //                                 four sounds, one sound a line
 //
-// HASH is the layer's screen hash (32-bit FNV-1a of the 4096 bytes) in hex; SOUND the
+// HASH is the layer's screen hash (32-bit FNV-1a of the 4096 bytes) in hex,
+// with --scale2x the same hash of the 128 x 128 Scale2x picture; SOUND the
 // id of the sound started in that frame (the last one, if several) or "-";
 // SAVE the 32 save bytes in hex, on the frames that changed them. A last
 // line tells where the game stands: "end STATE MONEY TOWERS" (the game
@@ -35,13 +37,28 @@ static void WEB_printSamples(void) {
   }
 }
 
+// The screen's hash, or that of its Scale2x picture.
+static uint32_t WEB_hash(uint8_t scale2x) {
+  if (!scale2x) return TGL_FE_GF_screenHash(TGL_FE_MEM_screen);
+  static uint8_t upscaled[TGL_FE_GF_UPSCALE_SIZE];
+  TGL_FE_scale2xScreen(TGL_FE_MEM_screen, upscaled);
+  uint32_t hash = 2166136261u;
+  for (uint32_t i = 0; i < sizeof upscaled; i++) hash = (hash ^ upscaled[i]) * 16777619u;
+  return hash;
+}
+
 int main(int argc, char **argv) {
   if (argc == 2 && strcmp(argv[1], "--samples") == 0) {
     WEB_printSamples();
     return 0;
   }
+  uint8_t scale2x = argc > 1 && strcmp(argv[1], "--scale2x") == 0;
+  if (scale2x) {
+    argc--;
+    argv++;
+  }
   if (argc < 2 || argc > 3) {
-    printf("usage: web_reference DEMO [FRAMES] | web_reference --samples\n");
+    printf("usage: web_reference [--scale2x] DEMO [FRAMES] | web_reference --samples\n");
     return 2;
   }
   std::vector<TGL_FILES_DemoRecord> records;
@@ -56,7 +73,7 @@ int main(int argc, char **argv) {
   uint32_t sounds = 0;
   uint32_t frame = 0;
   TEST_replayInMemory(records, frames, [&]() {
-    printf("%u %08x ", (unsigned)frame, (unsigned)TGL_FE_GF_screenHash(TGL_FE_MEM_screen));
+    printf("%u %08x ", (unsigned)frame, (unsigned)WEB_hash(scale2x));
     if (TGL_FE_MEM_soundCount != sounds)
       printf("%d", TGL_FE_MEM_lastSound);
     else
