@@ -209,6 +209,17 @@ test('after load: the main menu at an integer scale with crisp pixels, one line 
        assert.equal(layout.rendering, 'pixelated');
        assert.deepEqual(layout.visible, ['screen', 'controls']);
        assert.ok(layout.lineHeight < 2 * layout.fontSize, `the controls take ${layout.lineHeight} px`);
+       // The line fits the window, also a narrow one, and the canvas shrinks
+       // to a smaller whole scale.
+       for (const [width, height, side] of [[800, 600, 512], [480, 360, 320]]) {
+         await page.setViewportSize({ width, height });
+         await page.waitForFunction(
+             (s) => document.getElementById('screen').getBoundingClientRect().width === s, side,
+             { timeout: DEADLINE });
+         const line = await page.evaluate(
+             () => document.getElementById('controls').getBoundingClientRect().toJSON());
+         assert.ok(line.left >= 0 && line.right <= width, `the line at ${width} px`);
+       }
        assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
        await page.context().close();
      });
