@@ -25,12 +25,7 @@ uint8_t TGL_SDL_initAudio(void) {
   spec.channels = 1;
   spec.samples = 256;
   spec.callback = TGL_SDL_audioFillCallback;
-  if (SDL_OpenAudio(&spec, NULL) < 0) {
-    // The audio subsystem that the open started keeps a thread looking for
-    // devices; a run without sound has no use for it.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return 0;
-  }
+  if (SDL_OpenAudio(&spec, NULL) < 0) return 0;
   SDL_audioOpen = 1;
   SDL_PauseAudio(0);
   return 1;
