@@ -18,9 +18,10 @@ run_pkgs="$run_pkgs retroarch-dev"
 test_pkgs="$test_pkgs retroarch-dev retroarch libpng-dev"
 
 # The browser front-end is built by clang and lld (wasm-ld) and served by
-# Python's http.server; its tests and benchmark run Node (the machine's, or
-# Debian's when there is none) with playwright-core from npm, driving
-# Debian's Chromium.
+# Python's http.server, with its GIF encoder from npm (npm ci in
+# frontends/web); its tests and benchmark run Node (the machine's, or
+# Debian's when there is none) with playwright-core and omggif from npm,
+# driving Debian's Chromium.
 web_pkgs="make clang lld python3"
 test_pkgs="$test_pkgs $web_pkgs chromium"
 bench_pkgs="$bench_pkgs $web_pkgs chromium"
@@ -32,23 +33,30 @@ fi
 target=${1:-test}
 case "$target" in
   run|libretro) wanted=$run_pkgs ;;
-  web) wanted=$web_pkgs ;;
+  web) wanted="$web_pkgs $node_pkgs" ;;
   test) wanted="$test_pkgs $node_pkgs" ;;
   bench) wanted="$bench_pkgs $node_pkgs" ;;
   *) echo "usage: $0 run|libretro|web|test|bench" >&2; exit 2 ;;
 esac
 
-# The npm packages of the browser tests, exactly as the lock file has them,
-# when they are missing or older than the lock file.
+# The npm packages of the page (frontends/web) and of its tests (tests/web),
+# exactly as the lock files have them, when they are missing or older than
+# the lock file.
 npm_packages() {
-  case "$target" in test|bench) ;; *) return 0 ;; esac
-  local dir
-  dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
-  if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
-     [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
-    echo "installing the npm packages of tests/web (npm ci)"
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
-  fi
+  local root dirs dir
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  case "$target" in
+    web) dirs="frontends/web" ;;
+    test|bench) dirs="frontends/web tests/web" ;;
+    *) return 0 ;;
+  esac
+  for dir in $dirs; do
+    if [ ! -f "$root/$dir/node_modules/.package-lock.json" ] ||
+       [ "$root/$dir/package-lock.json" -nt "$root/$dir/node_modules/.package-lock.json" ]; then
+      echo "installing the npm packages of $dir (npm ci)"
+      (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+  done
 }
 
 missing=""

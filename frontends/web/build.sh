@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser front-end into OUT (default build-web/): index.html,
-# ramplet.wasm and ramplet.js, all that a web server needs. The module is
+# ramplet.wasm, ramplet.js and the GIF encoder gifenc.esm.js (with its
+# licence), all that a web server needs. The module is
 # the library, the game, the front-end layer and frontends/web/ compiled by
 # clang for wasm32 and linked by wasm-ld, with no C library and no SDK.
 # Usage: frontends/web/build.sh [OUT]   (WERROR=1 makes warnings errors)
@@ -25,6 +26,11 @@ sources="
   frontends/web/web.cpp
 "
 page="index.html ramplet.js"
+# The GIF encoder of the page's G key: gifenc, installed from npm by
+# "npm ci" in frontends/web/ (the lock file pins it), copied as it comes
+# with its licence.
+gifenc=$web/node_modules/gifenc
+vendored="$gifenc/dist/gifenc.esm.js:gifenc.esm.js $gifenc/LICENSE.md:gifenc.LICENSE.md"
 
 if [ "${1:-}" = --inputs ]; then
   for source in $sources frontends/web/libc.cpp; do echo "$root/$source"; done
@@ -32,10 +38,17 @@ if [ "${1:-}" = --inputs ]; then
                 "$root"/frontends/generic/*.h "$web"/*.h "$web"/libc/*.h; do
     echo "$header"
   done
-  for file in $page imports.txt build.sh; do echo "$web/$file"; done
+  for file in $page imports.txt build.sh package-lock.json; do echo "$web/$file"; done
+  for pair in $vendored; do echo "${pair%%:*}"; done
   exit 0
 fi
 out=${1:-$root/build-web}
+for pair in $vendored; do
+  if [ ! -f "${pair%%:*}" ]; then
+    echo "web: ${pair%%:*} missing: make web installs it (npm ci in frontends/web)"
+    exit 1
+  fi
+done
 
 find_tool() {
   for name in "$@"; do
@@ -86,5 +99,9 @@ for file in ramplet.wasm; do
 done
 for file in $page; do
   cp "$web/$file" "$out/$file.tmp" && mv "$out/$file.tmp" "$out/$file"
+done
+for pair in $vendored; do
+  file=${pair##*:}
+  cp "${pair%%:*}" "$out/$file.tmp" && mv "$out/$file.tmp" "$out/$file"
 done
 echo "web: built $out (ramplet.wasm $(wc -c <"$out/ramplet.wasm") bytes)"
