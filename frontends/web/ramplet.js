@@ -5,12 +5,16 @@
 // platform: the clock, the status lines (the browser's console), the demo
 // file (kept in memory, downloaded and uploaded), the save bytes
 // (localStorage), screenshots (PNG downloads), the keyboard and a game
-// controller, the picture (a canvas) and the sound (WebAudio at 8 kHz).
+// controller, the picture (a canvas), the sound (WebAudio at 8 kHz) and
+// the GIF recording's encoder (gifenc, from npm, copied beside this script
+// by the build).
 //
 // startConsole is the console without a page: one run of the program, as
 // one process of the desktop program is. Under Node the tests drive it with
 // a clock of their own; in a page, runPage drives it from
 // requestAnimationFrame.
+
+import { GIFEncoder } from './gifenc.esm.js';
 
 // The layer's file modes and results (tgl_gf_platform.h).
 const FILE_READ = 0;
@@ -30,6 +34,11 @@ const DEMO_RECORD_SIZE = 12;
 // A demo file never grows past this; writing beyond fails, and the layer
 // then stops the recording with a message.
 const DEMO_FILE_LIMIT = 64 * 1024 * 1024;
+// The GIF recording: the screen scaled 2 x (nearest neighbour), each frame
+// 40 ms (gifenc writes hundredths of a second: 4).
+const GIF_SCALE = 2;
+const GIF_SIDE = 64 * GIF_SCALE;
+const GIF_DELAY_MS = 40;
 
 export const SAVE_KEY = 'ramplet.sav';
 export const DEMO_NAME = 'ramplet.rec';
@@ -103,8 +112,48 @@ export function startConsole(module, options) {
     demo.length = options.demo.length;
   }
 
+  // The GIF being recorded (a gifenc encoder), or null; the frame's colour
+  // indices at the GIF's size.
+  let gif = null;
+  const gifPixels = new Uint8Array(GIF_SIDE * GIF_SIDE);
+  // The 256 colour indices as the module expands them: the GIF's global
+  // palette, so the indices go in as they are, with no quantisation.
+  const gifPalette = () => {
+    const rgba = bytesAt(instance.exports.TGL_FE_WEB_colors(), 256 * 4);
+    return Array.from({ length: 256 }, (_, i) => [rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]]);
+  };
+
   const env = {
     TGL_FE_WEB_microseconds: () => Math.floor(now() * 1000) >>> 0,
+    TGL_FE_WEB_gifFrame: (pointer, index) => {
+      try {
+        if (index === 0) gif = GIFEncoder();
+        if (!gif) return 0;
+        const screen = bytesAt(pointer, SCREEN_SIZE);
+        for (let y = 0; y < GIF_SIDE; y++) {
+          const from = ((y / GIF_SCALE) | 0) * 64;
+          for (let x = 0; x < GIF_SIDE; x++) {
+            gifPixels[y * GIF_SIDE + x] = screen[from + ((x / GIF_SCALE) | 0)];
+          }
+        }
+        // The first frame writes the global palette and the loop (repeat 0:
+        // for ever); the others use that palette.
+        const first = { palette: gifPalette(), repeat: 0, delay: GIF_DELAY_MS };
+        gif.writeFrame(gifPixels, GIF_SIDE, GIF_SIDE, index === 0 ? first : { delay: GIF_DELAY_MS });
+        return 1;
+      } catch (error) {
+        print(`GIF encoder: ${error.message}`);
+        gif = null;
+        return 0;
+      }
+    },
+    TGL_FE_WEB_gifEnd: (namePointer) => {
+      const encoder = gif;
+      gif = null;
+      if (!namePointer || !encoder) return 0;
+      encoder.finish();
+      return created(stringAt(namePointer), encoder.bytes()) === false ? 0 : 1;
+    },
     TGL_FE_GF_printLine: (pointer) => {
       for (const line of stringAt(pointer).split('\n')) print(line);
     },
@@ -202,6 +251,8 @@ export function startConsole(module, options) {
     screen: () => bytesAt(e.TGL_FE_WEB_screen(), SCREEN_SIZE).slice(),
     frame: () => e.TGL_FE_WEB_frame() >>> 0,
     paused: () => e.TGL_FE_WEB_paused() !== 0,
+    // Frames of the GIF recording so far, or -1 while none goes on.
+    gifFrames: () => e.TGL_FE_WEB_gifFrames(),
     // count samples of the sound output (a view, valid until the next call).
     fillSamples: (count) => {
       const n = Math.min(count, SAMPLE_BUFFER_SIZE);
@@ -333,6 +384,7 @@ async function runPage() {
       print: (text) => console.log(text),
       created: (name, bytes) => {
         if (/\.ppm$/.test(name)) downloadScreenshot(name, bytes);
+        else if (/\.gif$/.test(name)) download(name, new Blob([bytes], { type: 'image/gif' }));
         else download(name, new Blob([bytes]));
         return true;
       },

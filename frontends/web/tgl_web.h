@@ -20,6 +20,22 @@ extern "C" {
 // The script's clock in microseconds (performance.now), imported from it.
 uint32_t TGL_FE_WEB_microseconds(void);
 
+// GIF recording (key G): the module decides which frames are recorded and
+// when the recording ends; the script's GIF encoder makes the file. Both
+// imported from the script.
+// Adds the screen (64 x 64 colour indices) as frame index of the recording;
+// index 0 starts a new GIF: 128 x 128 (2 x, nearest neighbour), the 256
+// colours of TGL_FE_WEB_colors as its global palette, looping, 4/100 s per
+// frame. 0 when the frame could not be added (the recording is dropped).
+uint8_t TGL_FE_WEB_gifFrame(const uint8_t *screen, uint32_t index);
+// Ends the recording: with a name, the GIF is completed and handed out
+// under it (the page downloads it), and the result is 1 when it was; with
+// null the recording is dropped.
+uint8_t TGL_FE_WEB_gifEnd(const char *name);
+// A recording ends by itself after this many frames (3 minutes at 25
+// frames per second), as on the desktop.
+#define TGL_FE_WEB_GIF_FRAMES_MAX 4500
+
 // Bytes of the argument buffer: the program's arguments, each ended by a NUL.
 #define TGL_FE_WEB_ARGUMENT_BUFFER_SIZE 256
 // Arguments kept of the buffer, the program name included.
@@ -36,13 +52,13 @@ char *TGL_FE_WEB_argumentBuffer(void);
 // start-up lines, the game's start, the demo file the options ask for, and 1.
 uint8_t TGL_FE_WEB_start(uint32_t length);
 // One pass of the main loop at time (ms on the script's clock): when a frame
-// is due, the front-end keys and the frames due. 1 when the picture is to be
-// shown anew (TGL_FE_WEB_present).
+// is due, the front-end keys (G first, as on the desktop) and the frames due. 1 when the picture is
+// to be shown anew (TGL_FE_WEB_present).
 uint8_t TGL_FE_WEB_pass(uint32_t time);
 // Non-zero while the run goes on (TGL_FE_GF_running).
 uint8_t TGL_FE_WEB_running(void);
-// The end of the run: the demo's end record, the demo file closed, the line
-// ending ramplet.
+// The end of the run: a GIF recording ended (and saved), the demo's end
+// record, the demo file closed, the line ending ramplet.
 void TGL_FE_WEB_end(void);
 
 // A key character (see TGL_FE_GF_keyPressed) went down (down 1) or up
@@ -62,6 +78,11 @@ const uint8_t *TGL_FE_WEB_screen(void);
 uint32_t TGL_FE_WEB_frame(void);
 // 1 while the game is paused.
 uint8_t TGL_FE_WEB_paused(void);
+// The 256 colour indices as RGBA bytes (TGL_colorToRGB, opaque), for the
+// GIF's palette.
+const uint8_t *TGL_FE_WEB_colors(void);
+// Frames in the GIF recording so far, or -1 when none is going on.
+int32_t TGL_FE_WEB_gifFrames(void);
 
 // The record that would end the recording now (see TGL_FE_GF_demoEndRecord),
 // TGL_FE_GF_DEMO_RECORD_SIZE bytes, or null when none is due: the page adds

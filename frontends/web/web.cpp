@@ -1,6 +1,6 @@
 // The browser front-end's platform part inside the module: keys, the sound
-// start and the sample output, the picture, start-up and the main-loop pass
-// for the page's script. The file, clock and output calls of the front-end
+// start and the sample output, the picture, GIF recording, start-up and the
+// main-loop pass for the page's script. The file, clock and output calls of the front-end
 // layer are the script's (imports below).
 #include <string.h>
 
@@ -12,6 +12,7 @@
 #include "tgl_gf_platform.h"
 #include "tgl_gf_screen.h"
 #include "tgl_gf_sound.h"
+#include "tgl_gf_text.h"
 #include "tgl_web.h"
 
 // The platform calls that the script answers (the clock, the status lines,
@@ -37,6 +38,74 @@ static int16_t TGL_FE_WEB_samples[TGL_FE_WEB_SAMPLE_BUFFER_SIZE];
 // the script asks for samples between passes.
 static int8_t TGL_FE_WEB_sound = -1;
 static uint16_t TGL_FE_WEB_soundPosition;
+// The GIF recording: its name ("ramplet_XXXX.gif", empty while none goes on)
+// and the frames handed to the script so far.
+static char TGL_FE_WEB_gifName[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
+static uint32_t TGL_FE_WEB_gifFrameCount;
+// "recording GIF " + the name + " (G again to stop)", the longest line.
+static char TGL_FE_WEB_gifLine[64];
+
+// Prints first, the GIF's name and last as one line.
+static void TGL_FE_WEB_gifPrint(const char *first, const char *last) {
+  char *end = TGL_FE_GF_appendText(TGL_FE_WEB_gifLine, first);
+  end = TGL_FE_GF_appendText(end, TGL_FE_WEB_gifName);
+  TGL_FE_GF_appendText(end, last);
+  TGL_FE_GF_printLine(TGL_FE_WEB_gifLine);
+}
+
+static void TGL_FE_WEB_endGif(void) {
+  if (!TGL_FE_WEB_gifName[0]) return;
+  TGL_FE_GF_frameObserver = 0;
+  // A recording in which no frame ran (started and ended while paused) has
+  // no picture: nothing is saved.
+  if (TGL_FE_WEB_gifFrameCount == 0) {
+    TGL_FE_WEB_gifEnd(0);
+    TGL_FE_WEB_gifPrint("no frame ran while recording: ", " not saved");
+  } else if (TGL_FE_WEB_gifEnd(TGL_FE_WEB_gifName)) {
+    char count[12];
+    TGL_FE_GF_appendText(TGL_FE_GF_uintToStr(TGL_FE_WEB_gifFrameCount, count), " frames");
+    char *end = TGL_FE_GF_appendText(TGL_FE_WEB_gifLine, "GIF saved: ");
+    end = TGL_FE_GF_appendText(end, TGL_FE_WEB_gifName);
+    end = TGL_FE_GF_appendText(end, ", ");
+    TGL_FE_GF_appendText(end, count);
+    TGL_FE_GF_printLine(TGL_FE_WEB_gifLine);
+  } else {
+    TGL_FE_WEB_gifPrint("couldn't write ", "");
+  }
+  TGL_FE_WEB_gifName[0] = 0;
+}
+
+// The frame observer while recording: every frame that runs, also those a
+// catch-up runs without showing them, so the GIF plays at the game's own
+// 25 frames per second whatever the speed level.
+static void TGL_FE_WEB_captureFrame(void) {
+  if (!TGL_FE_WEB_gifFrame(TGL_FE_GF_screen, TGL_FE_WEB_gifFrameCount)) {
+    TGL_FE_GF_frameObserver = 0;
+    TGL_FE_WEB_gifEnd(0);
+    TGL_FE_WEB_gifPrint("couldn't write ", ": GIF recording stopped");
+    TGL_FE_WEB_gifName[0] = 0;
+    return;
+  }
+  TGL_FE_WEB_gifFrameCount++;
+  if (TGL_FE_WEB_gifFrameCount >= TGL_FE_WEB_GIF_FRAMES_MAX) TGL_FE_WEB_endGif();
+}
+
+// The G key. A download never replaces a file (the browser picks a free
+// name itself), so the name is always the screenshot's without a suffix.
+static void TGL_FE_WEB_toggleGif(void) {
+  // The frames of a rewind are never shown: they are not recorded either.
+  if (TGL_FE_GF_demoRewinding()) return;
+  if (TGL_FE_WEB_gifName[0]) {
+    TGL_FE_WEB_endGif();
+    return;
+  }
+  // "ramplet_XXXX.ppm" with the frame at which the recording starts.
+  TGL_FE_GF_screenshotName(_TGL_frame, 1, TGL_FE_WEB_gifName);
+  TGL_FE_GF_appendText(TGL_FE_WEB_gifName + strlen(TGL_FE_WEB_gifName) - 3, "gif");
+  TGL_FE_WEB_gifFrameCount = 0;
+  TGL_FE_GF_frameObserver = TGL_FE_WEB_captureFrame;
+  TGL_FE_WEB_gifPrint("recording GIF ", " (G again to stop)");
+}
 
 extern "C" {
 
@@ -98,7 +167,12 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_start) uint8_t TGL_FE_WEB_start(uint32_t length) {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_pass) uint8_t TGL_FE_WEB_pass(uint32_t time) {
   if (!TGL_FE_GF_running) return 0;
-  return TGL_FE_GF_framePass(time);
+  // G is read with the front-end keys, in a due pass, at position 6.
+  if (TGL_FE_GF_frameDue(time) && TGL_FE_GF_handleKey('g', 6) == 1) TGL_FE_WEB_toggleGif();
+  uint8_t shown = TGL_FE_GF_framePass(time);
+  // The game asked to end: the recording ends with the run.
+  if (!TGL_FE_GF_running) TGL_FE_WEB_endGif();
+  return shown;
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_running) uint8_t TGL_FE_WEB_running(void) {
@@ -107,6 +181,7 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_running) uint8_t TGL_FE_WEB_running(void) {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_end) void TGL_FE_WEB_end(void) {
   TGL_FE_GF_running = 0;
+  TGL_FE_WEB_endGif();
   TGL_FE_GF_demoEnd();
   TGL_FE_GF_printLine("ending ramplet");
 }
@@ -145,6 +220,14 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_frame) uint32_t TGL_FE_WEB_frame(void) {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_paused) uint8_t TGL_FE_WEB_paused(void) {
   return TGL_FE_GF_paused;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_colors) const uint8_t *TGL_FE_WEB_colors(void) {
+  return (const uint8_t *)TGL_FE_WEB_palette;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_gifFrames) int32_t TGL_FE_WEB_gifFrames(void) {
+  return TGL_FE_WEB_gifName[0] ? (int32_t)TGL_FE_WEB_gifFrameCount : -1;
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_demoEndRecord) const char *TGL_FE_WEB_demoEndRecord(void) {

@@ -1,14 +1,17 @@
 // What the browser front-end's tests share: where the built page and the
-// oracle are, the oracle's output, the screen hash, a storage in memory.
+// oracle are, the oracle's output, the screen hash, a storage in memory, a
+// GIF decoder (omggif).
 //
 // The paths come from the environment that ctest sets: WEB_DIR (the built
 // page: index.html, ramplet.wasm, ramplet.js), WEB_REFERENCE (the
 // web_reference executable), PLAY_DIR (tests/play), RAMPLET (the desktop
-// executable).
+// executable), RAMPLET_REPLAY (the desktop's ramplet-replay).
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+
+import omggif from 'omggif';
 
 export const WEB_DIR = process.env.WEB_DIR;
 export const PLAY_DIR = process.env.PLAY_DIR;
@@ -81,4 +84,55 @@ export function memoryStorage(initial = {}) {
       writes.push([key, String(value)]);
     },
   };
+}
+
+// A GIF decoded by omggif: its size, loop count (null without a loop
+// extension, 0 for ever), global palette ([r, g, b] per index), whether it
+// ends with the trailer, and per frame the delay (hundredths of a second),
+// whether it has a palette of its own, and its pixels as indices of the
+// global palette (each pixel's colour looked up in it; -1 for a colour
+// that is not in it).
+export function decodeGif(bytes) {
+  const data = new Uint8Array(bytes);
+  const reader = new omggif.GifReader(data);
+  const { width, height } = reader;
+  const first = reader.frameInfo(0);
+  const palette = [];
+  for (let i = 0; i < first.palette_size; i++) {
+    const at = first.palette_offset + 3 * i;
+    palette.push([data[at], data[at + 1], data[at + 2]]);
+  }
+  const indexOf = new Map();
+  palette.forEach(([r, g, b], i) => {
+    if (!indexOf.has((r << 16) | (g << 8) | b)) indexOf.set((r << 16) | (g << 8) | b, i);
+  });
+  const rgba = new Uint8Array(width * height * 4);
+  const frames = [];
+  for (let f = 0; f < reader.numFrames(); f++) {
+    const info = reader.frameInfo(f);
+    reader.decodeAndBlitFrameRGBA(f, rgba);
+    const indices = new Int16Array(width * height);
+    for (let i = 0; i < indices.length; i++) {
+      const key = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
+      indices[i] = indexOf.has(key) ? indexOf.get(key) : -1;
+    }
+    frames.push({ delay: info.delay, localPalette: info.has_local_palette, indices });
+  }
+  return {
+    width,
+    height,
+    loop: reader.loopCount(),
+    palette,
+    trailer: data[data.length - 1] === 0x3b,
+    frames,
+  };
+}
+
+// A 64 x 64 screen scaled 2 x, nearest neighbour: the GIF's 128 x 128.
+export function doubled(screen) {
+  const out = new Int16Array(128 * 128);
+  for (let y = 0; y < 128; y++) {
+    for (let x = 0; x < 128; x++) out[y * 128 + x] = screen[(y >> 1) * 64 + (x >> 1)];
+  }
+  return out;
 }

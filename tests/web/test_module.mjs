@@ -2,7 +2,8 @@
 // script (ramplet.js) with a clock of the test's own: its screens, sounds
 // and save bytes must be the in-memory front-end's, frame by frame, for the
 // committed play demos, and what it records must replay natively to the
-// screens it showed.
+// screens it showed; the GIFs of its G key hold exactly the frames that ran
+// while recording.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -11,8 +12,10 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import {
+  decodeGif,
   DEMOS,
   demoPath,
+  doubled,
   fnv1a,
   loadPageScript,
   loadWasm,
@@ -55,6 +58,8 @@ test('the module imports only the platform calls and stays small', () => {
     'env.TGL_FE_GF_printLine',
     'env.TGL_FE_GF_saveFileRead',
     'env.TGL_FE_GF_saveFileWrite',
+    'env.TGL_FE_WEB_gifEnd',
+    'env.TGL_FE_WEB_gifFrame',
     'env.TGL_FE_WEB_microseconds',
   ]);
   const size = readFileSync(path.join(process.env.WEB_DIR, 'ramplet.wasm')).length;
@@ -212,5 +217,112 @@ test('the save bytes come from storage: a better best round is kept, unreadable 
          run.pass(0);
          assert.deepEqual(storage.writes.map((w) => w[1]), c.writes, c.stored);
          assert.equal(storage.items.get('ramplet.sav'), c.final);
+       }
+     });
+
+// The 64 x 64 screen of a decoded GIF frame, checked to be its 2 x picture.
+function gifScreen(indices) {
+  const screen = new Uint8Array(64 * 64);
+  for (let i = 0; i < screen.length; i++) screen[i] = indices[(i >> 6) * 256 + (i & 63) * 2];
+  assert.deepEqual(indices, doubled(screen), 'each pixel doubled');
+  return screen;
+}
+
+test('G records the frames that run: the GIF decodes to them, 128 x 128 at 4/100 s, looping, the ' +
+         'desktop tool\'s GIF of the same frames',
+     () => {
+       const name = 'map1_guard_cannon_ice';
+       const demo = readFileSync(demoPath(name));
+       // Each case replays the demo with passes every step ms; taps maps a
+       // pass to the front-end keys tapped just before it; frames is the
+       // count the GIF must hold (null: none saved).
+       const cases = [
+         { what: 'G, then G again', args: [], taps: { 100: 'g', 160: 'g' }, frames: 60 },
+         { what: 'paused frames are left out', args: [],
+           taps: { 100: 'g', 110: 'p', 130: 'p', 150: 'g' }, frames: 30 },
+         { what: 'started and stopped while paused', args: [],
+           taps: { 100: 'p', 105: 'g', 110: 'g', 115: 'p' }, frames: null },
+         // At speed 5 a pass every 40 ms runs 4 frames, 3 of them never shown.
+         { what: 'the frames a catch-up runs', args: ['-b5'], taps: { 30: 'g', 50: 'g' },
+           frames: 80 },
+         { what: 'the end of the run ends it', args: [], taps: { 200: 'g' }, end: 240,
+           frames: 40 },
+         { what: '4500 frames end it', args: [], taps: { 10: 'g' }, end: 4600, frames: 4500 },
+         // The first pass rewinds the whole demo: its G does nothing.
+         { what: 'G during a rewind does nothing', args: ['-P'], taps: { 0: 'g' }, end: 20,
+           frames: null, none: true },
+       ];
+       const dir = mkdtempSync(path.join(tmpdir(), 'ramplet-web-'));
+       try {
+         for (const c of cases) {
+           const created = [];
+           const lines = [];
+           const run = script.startConsole(module, {
+             args: ['-r', ...(c.args.includes('-P') ? [] : ['-p']), ...c.args],
+             demo,
+             storage: memoryStorage(),
+             print: (line) => lines.push(line),
+             created: (file, bytes) => created.push({ file, bytes }),
+           });
+           const passes = c.end || Math.max(...Object.keys(c.taps).map(Number)) + 10;
+           const frameAt = [];
+           const screens = new Map();
+           for (let pass = 0; pass < passes; pass++) {
+             for (const key of c.taps[pass] || '') {
+               run.setKey(key, 0, true);
+               run.setKey(key, 0, false);
+             }
+             frameAt.push(run.frame());
+             run.pass(pass * PERIOD);
+             if (run.frame() === frameAt[pass] + 1) screens.set(frameAt[pass], run.screen());
+           }
+           if (c.end) run.end();
+           const gPasses = Object.keys(c.taps).filter((p) => c.taps[p] === 'g').map(Number);
+           const start = frameAt[gPasses[0]];
+           const file = `ramplet_${(start & 0xffff).toString(16).padStart(4, '0')}.gif`;
+           const gifs = created.filter((f) => f.file.endsWith('.gif'));
+           if (c.none) {
+             assert.equal(gifs.length, 0, c.what);
+             assert.ok(!lines.some((l) => l.startsWith('recording GIF')), c.what);
+             continue;
+           }
+           assert.ok(lines.includes(`recording GIF ${file} (G again to stop)`), c.what);
+           if (c.frames === null) {
+             assert.equal(gifs.length, 0, c.what);
+             assert.ok(lines.includes(`no frame ran while recording: ${file} not saved`), c.what);
+             continue;
+           }
+           assert.ok(lines.includes(`GIF saved: ${file}, ${c.frames} frames`), lines.join('|'));
+           assert.deepEqual(gifs.map((g) => g.file), [file], c.what);
+           const gif = decodeGif(gifs[0].bytes);
+           assert.deepEqual([gif.width, gif.height, gif.loop, gif.trailer], [128, 128, 0, true],
+                            c.what);
+           assert.equal(gif.frames.length, c.frames, c.what);
+           assert.ok(gif.frames.every((f) => f.delay === 4 && !f.localPalette), c.what);
+           // The global palette is the 256 colours, each once, so every pixel
+           // reads back as its colour index.
+           assert.equal(new Set(gif.palette.map((rgb) => rgb.join())).size, 256);
+           // Each frame is the module's screen of that frame (where a pass
+           // showed it) and hashes as the in-memory front-end's frame.
+           const expected = reference(demoPath(name), start + c.frames);
+           gif.frames.forEach((f, i) => {
+             const screen = gifScreen(f.indices);
+             if (screens.has(start + i)) assert.deepEqual(screen, screens.get(start + i));
+             assert.equal(fnv1a(screen), expected.frames[start + i].hash, `${c.what}: frame ${i}`);
+           });
+           // The desktop's GIF of the same frames (giflib) decodes the same,
+           // palette and all.
+           if (c.frames > 100) continue;
+           const desktopFile = path.join(dir, 'desktop.gif');
+           execFileSync(process.env.RAMPLET_REPLAY, ['--gif', desktopFile, '--from', String(start),
+                                                     '--to', String(start + c.frames - 1),
+                                                     demoPath(name)]);
+           const desktop = decodeGif(readFileSync(desktopFile));
+           assert.deepEqual(desktop.palette, gif.palette);
+           assert.deepEqual(desktop.frames.map((f) => f.indices), gif.frames.map((f) => f.indices),
+                            c.what);
+         }
+       } finally {
+         rmSync(dir, { recursive: true, force: true });
        }
      });

@@ -2,7 +2,7 @@
 // playwright-core, the page served on 127.0.0.1 by Python's http.server
 // that the test starts and stops by its process id. What the canvas shows
 // is read back pixel by pixel and compared with the in-memory front-end's
-// screen of the same frame; a demo recorded in the page is replayed by the
+// screen of the same frame, and so are the frames of the G key's GIF; a demo recorded in the page is replayed by the
 // real ramplet under an Xvfb of the test's own.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -12,7 +12,15 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { DEADLINE, launchBrowser, startAndWait, startServer, stop } from './browser.mjs';
-import { demoPath, fnv1a, reference, referenceSamples, WEB_DIR } from './support.mjs';
+import {
+  decodeGif,
+  demoPath,
+  doubled,
+  fnv1a,
+  reference,
+  referenceSamples,
+  WEB_DIR,
+} from './support.mjs';
 
 let server;
 let browser;
@@ -69,6 +77,17 @@ async function waitLine(page, line) {
   const end = Date.now() + DEADLINE;
   while (!page.lines.includes(line)) {
     assert.ok(Date.now() < end, `no "${line}" in ${page.lines.join(' | ')}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// The first status line that matches pattern, once the page has printed it.
+async function waitMatch(page, pattern) {
+  const end = Date.now() + DEADLINE;
+  for (;;) {
+    const line = page.lines.find((l) => pattern.test(l));
+    if (line) return line.match(pattern);
+    assert.ok(Date.now() < end, `no ${pattern} in ${page.lines.join(' | ')}`);
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
 }
@@ -285,6 +304,52 @@ test('keys and a controller build a tower; T downloads the PNG; the downloaded d
        const desktop = await replayInRamplet(demo.bytes);
        assert.equal(desktop.name, shot.name.replace(/\.png$/, '.ppm'));
        assert.deepEqual(desktop.screen, shown.screen);
+     });
+
+test('G pressed twice downloads a GIF of consecutive frames of the game, as the in-memory ' +
+         'front-end shows them',
+     async () => {
+       const page = await openPage();
+       await press(page, 'KeyJ');  // MAP 1: the round starts, the creeps move
+       const recording = /^recording GIF (ramplet_([0-9a-f]{4})\.gif) \(G again to stop\)$/;
+       await press(page, 'KeyG', () => waitMatch(page, recording));
+       const [, name, hex] = await waitMatch(page, recording);
+       await press(page, 'KeyD');
+       await press(page, 'KeyS');
+       await waitFrames(page, 20);
+       const gifDownload = await downloadOf(
+           page, () => press(page, 'KeyG', () => waitMatch(page, /^GIF saved: /)));
+       const [, savedName, count] = await waitMatch(page, /^GIF saved: (\S+), (\d+) frames$/);
+       assert.equal(savedName, name);
+       assert.equal(gifDownload.name, name);
+       // The page's recording of the same run: its frames from the start of
+       // the GIF on, replayed by the in-memory front-end.
+       const demo = await downloadOf(page, () => page.click('#demo-save'));
+       await page.context().close();
+
+       const gif = decodeGif(gifDownload.bytes);
+       assert.deepEqual([gif.width, gif.height, gif.loop, gif.trailer], [128, 128, 0, true]);
+       assert.equal(gif.frames.length, +count);
+       assert.ok(gif.frames.length >= 24, `${gif.frames.length} frames`);
+       assert.ok(gif.frames.every((f) => f.delay === 4 && !f.localPalette));
+       const start = parseInt(hex, 16);
+       await withDir((dir) => {
+         writeFileSync(path.join(dir, 'ramplet.rec'), demo.bytes);
+         const expected = reference(path.join(dir, 'ramplet.rec'));
+         assert.ok(expected.frames.length >= start + gif.frames.length);
+         const hashes = gif.frames.map((f) => {
+           const screen = new Uint8Array(64 * 64);
+           for (let i = 0; i < screen.length; i++) {
+             screen[i] = f.indices[(i >> 6) * 256 + (i & 63) * 2];
+           }
+           assert.deepEqual(f.indices, doubled(screen));
+           return fnv1a(screen);
+         });
+         const want = expected.frames.slice(start, start + gif.frames.length).map((f) => f.hash);
+         assert.deepEqual(hashes, want);
+         // The cursor moved while recording: the frames are not all alike.
+         assert.ok(new Set(hashes).size > 2);
+       });
      });
 
 test('an uploaded demo replays to the in-memory front-end\'s screen; its best round survives a ' +
