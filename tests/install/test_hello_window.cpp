@@ -60,8 +60,8 @@ TEST_P(HelloWindow, ShowsItsFirstFrameCountsAAndMoves) {
   // A: the count 1 on the screen and in the save file.
   const std::vector<uint8_t> counted = firstFrame(1);
   ASSERT_TRUE(TEST_keyDown("j"));
-  EXPECT_TRUE(TEST_waitScreen(program.window,
-                              [&](const std::vector<uint8_t> &s) { return s == counted; }));
+  EXPECT_TRUE(
+      TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &s) { return s == counted; }));
   ASSERT_TRUE(TEST_keyUp("j"));
   bool exists = false;
   EXPECT_TRUE(TEST_waitUntil([&] {
@@ -80,8 +80,8 @@ TEST_P(HelloWindow, ShowsItsFirstFrameCountsAAndMoves) {
   reset();
   ASSERT_TRUE(launch(exe, {}));
   EXPECT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
-  EXPECT_TRUE(TEST_waitScreen(program.window,
-                              [&](const std::vector<uint8_t> &s) { return s == counted; }));
+  EXPECT_TRUE(
+      TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &s) { return s == counted; }));
   quit();
 }
 
