@@ -31,6 +31,11 @@ bool TGL_FILES_screenFromPpm(const std::string &ppm, uint8_t *screen);
 // Writes screen as a screenshot file; reads one back. False on a failure.
 bool TGL_FILES_writePpm(const char *path, const uint8_t *screen);
 bool TGL_FILES_readPpm(const char *path, uint8_t *screen);
+// Reads an RGB picture from a PNG (support/png.cpp, library tgl_files_png):
+// its size and 3 bytes per pixel in row order. False when it cannot be read.
+bool TGL_FILES_readPng(const char *path, uint32_t *width, uint32_t *height,
+                       std::vector<uint8_t> *rgb);
+
 // Demo files -----------------------------------------------------------------
 
 // One demo record: from this frame on exactly these buttons are held; the

@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <png.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -39,24 +38,6 @@ const int TEST_RETROARCH_DEADLINE_SECONDS = 120;
 std::string TEST_readFile(const std::string &path) {
   std::string bytes;
   return TGL_FILES_read(path.c_str(), &bytes) ? bytes : std::string();
-}
-
-// A PNG's pixels as RGB bytes; false when it cannot be read.
-bool TEST_readPng(const std::string &path, uint32_t *width, uint32_t *height,
-                  std::vector<uint8_t> *rgb) {
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb->resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, NULL, rgb->data(), 0, NULL)) {
-    png_image_free(&image);
-    return false;
-  }
-  *width = image.width;
-  *height = image.height;
-  return true;
 }
 
 // The in-memory game's screen after frames frames without input, from the
@@ -200,7 +181,7 @@ TEST_F(RetroArch, ScreenshotAfterNFramesIsTheGamesAndTheSrmHoldsTheSaveBytes) {
 
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> rgb;
-    ASSERT_TRUE(TEST_readPng(shot, &width, &height, &rgb))
+    ASSERT_TRUE(TGL_FILES_readPng(shot.c_str(), &width, &height, &rgb))
         << "no screenshot\n"
         << TEST_readFile(home + "/retroarch.log");
     EXPECT_EQ(width, 64u);
@@ -275,8 +256,9 @@ TEST_F(RetroArch, AStateFromAnotherFrontEndRunsOnIdentically) {
   ASSERT_EQ(runRetroArch(frames, shot), 0) << TEST_readFile(home + "/retroarch.log");
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> rgb;
-  ASSERT_TRUE(TEST_readPng(shot, &width, &height, &rgb)) << "no screenshot\n"
-                                                         << TEST_readFile(home + "/retroarch.log");
+  ASSERT_TRUE(TGL_FILES_readPng(shot.c_str(), &width, &height, &rgb))
+      << "no screenshot\n"
+      << TEST_readFile(home + "/retroarch.log");
   std::string picture(rgb.begin(), rgb.end());
   std::string srm = TEST_readFile(home + "/saves/ramplet.srm");
   bool pictureFound = false, savesMatch = false;
@@ -355,8 +337,9 @@ TEST_F(RetroArch, RemoteRetroPadYStartsTheFirstMap) {
   ASSERT_EQ(status, 0) << TEST_readFile(home + "/retroarch.log");
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> rgb;
-  ASSERT_TRUE(TEST_readPng(shot, &width, &height, &rgb)) << "no screenshot\n"
-                                                         << TEST_readFile(home + "/retroarch.log");
+  ASSERT_TRUE(TGL_FILES_readPng(shot.c_str(), &width, &height, &rgb))
+      << "no screenshot\n"
+      << TEST_readFile(home + "/retroarch.log");
   EXPECT_TRUE(std::string(rgb.begin(), rgb.end()) == expected)
       << "the screenshot is not MAP 1 as A leaves it\n"
       << TEST_readFile(home + "/retroarch.log");

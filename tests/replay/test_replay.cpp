@@ -4,7 +4,6 @@
 // equal to what the real ramplet photographs), and its answers to bad input.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -96,17 +95,11 @@ std::vector<std::vector<uint8_t>> TEST_screens(const std::vector<TGL_FILES_DemoR
   return screens;
 }
 
-// An RGB PNG decoded: its side and pixels.
+// An RGB PNG decoded: its side (it must be square) and pixels.
 bool TEST_readPng(const std::string &path, uint32_t *side, std::vector<uint8_t> *rgb) {
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb->resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, NULL, rgb->data(), 0, NULL)) return false;
-  if (image.width != image.height) return false;
-  *side = image.width;
+  uint32_t width = 0, height = 0;
+  if (!TGL_FILES_readPng(path.c_str(), &width, &height, rgb) || width != height) return false;
+  *side = width;
   return true;
 }
 
