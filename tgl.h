@@ -84,6 +84,17 @@ uint8_t TGL_loop(void);
 // length. Only front-ends that snapshot the whole console (save states) call
 // it, so a client that runs on no such front-end need not define it.
 uint8_t TGL_clientState(const TGL_StateBlock **blocks);
+// Optional, with TGL_clientState: 1 when the candidate bytes of a save state
+// hold values the client can hold, else 0. candidates[i] points at
+// blocks[i].size bytes for block i of the client's list, at any alignment
+// (read them with memcpy). A front-end copies a state in only after this
+// accepted it, so every value the client uses as an index, count or bound
+// must be checked here.
+uint8_t TGL_clientStateValid(const uint8_t *const *candidates);
+// Optional, with TGL_clientState: a tag of the list's layout, which the
+// client changes whenever a block's meaning changes in a way the block count
+// and sizes do not show; states of another tag are refused.
+uint32_t TGL_clientStateLayout(void);
 // Optional: draws the client's icon (a desktop front-end's window icon)
 // with the library's drawing calls into the top-left side x side pixels of
 // a black screen, and returns side (1..64), or 0 for none. It must change
@@ -174,6 +185,13 @@ void TGL_FE_reset(void);
 // before use, so it holds nothing between frames (and its pointers would
 // not survive into another process).
 uint8_t TGL_FE_state(const TGL_StateBlock **blocks);
+// 1 when candidate bytes for the blocks of TGL_FE_state hold values the
+// library can hold (candidates[i]: blocks[i].size bytes at any alignment),
+// else 0; a front-end copies a state in only after this accepted it.
+uint8_t TGL_FE_stateValid(const uint8_t *const *candidates);
+// A tag of that list's layout, changed whenever a block's meaning changes in
+// a way the block count and sizes do not show.
+uint32_t TGL_FE_stateLayout(void);
 
 // Library state that front-ends may read (never write): the number of
 // completed TGL_loop calls and the seven button hold counters.

@@ -22,7 +22,7 @@ sources="
   frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/extension.cpp
   frontends/generic/frames.cpp frontends/generic/input.cpp frontends/generic/options.cpp
   frontends/generic/picture.cpp frontends/generic/save.cpp frontends/generic/screen.cpp
-  frontends/generic/sound.cpp frontends/generic/text.cpp
+  frontends/generic/sound.cpp frontends/generic/state.cpp frontends/generic/text.cpp
   frontends/web/web.cpp
 "
 page="index.html ramplet.js"

@@ -12,6 +12,7 @@
 #include "rpl.h"
 #include "tgl.h"
 #include "tgl_files.h"
+#include "tgl_gf_state.h"
 #include "tgl_memory.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(RetroCore, RetroPadButtonsMapByPosition) {
   loadGame();
   const TGL_StateBlock *blocks;
   uint8_t count = TGL_FE_state(&blocks);
-  size_t offset = 1;  // the version byte
+  size_t offset = TGL_FE_GF_STATE_HEADER_SIZE;
   uint8_t i = 0;
   while (i < count && blocks[i].data != (void *)_TGL_buttonStates) offset += blocks[i++].size;
   ASSERT_LT(i, count) << "the library's state lists its button counters";
