@@ -151,16 +151,13 @@ static void RPL_readCandidate(const uint8_t *const *candidates, RPL_CandidateSta
 // The grid of a loaded map: every path square as the map's paths lay it,
 // every other square free or a tower. A tower's target is a creep slot, and
 // while a shot is under way (attack progress not 0, at most the tower's
-// speed, which it counts down from) a live one, and only in a round, on the
-// lost screen or on the main menu after it; a 2 x 2 tower stands in its
-// top-left square with its three other squares free; no two towers share a
-// square.
+// speed, which it counts down from) a live one, so never between rounds; a
+// 2 x 2 tower stands in its top-left square with its three other squares
+// free; no two towers share a square.
 static uint8_t RPL_tilesValid(const RPL_CandidateState *c, const uint8_t *record) {
   uint16_t paths[RPL_MAP_SQUARES] = {0};
   RPL_layPaths(record, paths);
   uint8_t taken[RPL_MAP_SQUARES] = {0};
-  uint8_t shotsAllowed = c->gameState == RPL_STATE_ROUND || c->gameState == RPL_STATE_LOST ||
-                         c->gameState == RPL_STATE_MENU;
   for (uint8_t square = 0; square < RPL_MAP_SQUARES; square++) {
     uint16_t w = c->tiles[square];
     if (paths[square] != 0) {
@@ -174,7 +171,7 @@ static uint8_t RPL_tilesValid(const RPL_CandidateState *c, const uint8_t *record
     uint8_t speed = 0;
     RPL_getTowerInstanceStats(w, 0, 0, &speed);
     if (target >= RPL_MAX_CREEPS || progress > speed) return 0;
-    if (progress != 0 && (!shotsAllowed || target >= c->creepCount)) return 0;
+    if (progress != 0 && target >= c->creepCount) return 0;
     uint8_t side = RPL_isBigTower(w) ? 2 : 1;
     if ((square & 15) + side > RPL_MAP_WIDTH || (square >> 4) + side > RPL_MAP_HEIGHT) return 0;
     for (uint8_t dy = 0; dy < side; dy++)
