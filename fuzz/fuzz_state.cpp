@@ -2,10 +2,12 @@
 // loaded through retro_unserialize as RetroArch loads a state, then 200
 // frames with arbitrary buttons.
 //
-// Input: the bytes of the state after its header (a shorter input keeps
-// the rest of the state the core holds at program start; the corpus holds
-// real states of a menu, a map and a round), then one byte of buttons per
-// frame (bit i is button id i; frames past the input's end hold none).
+// Input, in this order: the bytes of the state after its header but for
+// the screen's; one byte of buttons per frame (bit i is button id i); the
+// screen's bytes (colours, never an index, so they come last). What the
+// input leaves out keeps the bytes of the state the core holds at program
+// start, and frames past its buttons hold none. The corpus holds real
+// states of a menu, a map and two rounds.
 // Traps when a refused state changed anything, when a loaded one does not
 // come back as it was loaded, and when a frame run from a loaded state
 // leaves the core in a state it would refuse; AddressSanitizer and
@@ -18,6 +20,7 @@
 
 #include "tgl.h"
 #include "tgl_gf_state.h"
+#include "tgl_retro.h"
 
 namespace {
 
@@ -75,15 +78,42 @@ void startCore(void) {
   retro_reset();
 }
 
+// Copies up to count input bytes from *at on to out; returns how many.
+size_t take(const uint8_t *data, size_t size, size_t *at, uint8_t *out, size_t count) {
+  size_t n = *at < size ? (size - *at < count ? size - *at : count) : 0;
+  memcpy(out, data + *at, n);
+  *at += n;
+  return n;
+}
+
+// Offset of the screen in a state: the core's first own block, after the
+// library's and the game's blocks.
+size_t screenOffset(size_t stateSize) {
+  const TGL_StateBlock *blocks;
+  size_t at = TGL_FE_GF_STATE_HEADER_SIZE;
+  uint8_t count = TGL_FE_state(&blocks);
+  for (uint8_t i = 0; i < count; i++) at += blocks[i].size;
+  count = TGL_clientState(&blocks);
+  for (uint8_t i = 0; i < count; i++) at += blocks[i].size;
+  require(at + sizeof TGL_FE_RETRO_screen <= stateSize);
+  return at;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   startCore();
   const std::vector<uint8_t> before = serialize();
   std::vector<uint8_t> candidate = before;
-  size_t body = candidate.size() - TGL_FE_GF_STATE_HEADER_SIZE;
-  size_t used = size < body ? size : body;
-  memcpy(candidate.data() + TGL_FE_GF_STATE_HEADER_SIZE, data, used);
+  const size_t screen = screenOffset(candidate.size());
+  const size_t screenEnd = screen + sizeof TGL_FE_RETRO_screen;
+  size_t at = 0;
+  take(data, size, &at, candidate.data() + TGL_FE_GF_STATE_HEADER_SIZE,
+       screen - TGL_FE_GF_STATE_HEADER_SIZE);
+  take(data, size, &at, candidate.data() + screenEnd, candidate.size() - screenEnd);
+  uint8_t frameButtons[FRAMES] = {0};
+  take(data, size, &at, frameButtons, FRAMES);
+  take(data, size, &at, candidate.data() + screen, sizeof TGL_FE_RETRO_screen);
 
   if (!retro_unserialize(candidate.data(), candidate.size())) {
     require(serialize() == before);
@@ -91,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   require(serialize() == candidate);
   for (uint32_t f = 0; f < FRAMES; f++) {
-    buttons = used + f < size ? (uint8_t)(data[used + f] & 0x7F) : 0;
+    buttons = (uint8_t)(frameButtons[f] & 0x7F);
     retro_run();
     // The game and the core only ever reach states they accept.
     std::vector<uint8_t> now = serialize();
