@@ -1,4 +1,5 @@
-// The game's global state, its two library entries and small shared helpers.
+// The game's global state, its two library entries, the check of a save
+// state's candidate bytes and small shared helpers.
 #include <string.h>
 
 #include "rpl.h"
