@@ -15,7 +15,7 @@ web=$root/frontends/web
 # instance of the module, which starts with all its state at zero).
 sources="
   src/draw.cpp src/frame.cpp src/frontend_services.cpp src/image.cpp src/math.cpp
-  src/save.cpp src/sound.cpp src/state.cpp src/text.cpp
+  src/optional.cpp src/save.cpp src/sound.cpp src/state.cpp src/text.cpp
   examples/rpl/creeps.cpp examples/rpl/draw.cpp examples/rpl/maps.cpp examples/rpl/menu.cpp
   examples/rpl/sprites.cpp examples/rpl/state.cpp examples/rpl/step.cpp
   examples/rpl/towers.cpp
