@@ -91,8 +91,9 @@ typedef struct TGL_StateBlock {
 // ---------------------------------------------------------------------------
 
 // TGL_init and TGL_loop are required. The entries marked optional have
-// defaults in the library, weak definitions (GCC, clang, wasm-ld): a client's
-// own definition replaces the default, and for an entry the client leaves
+// defaults in the library, weak definitions (GCC, clang, wasm-ld) in
+// src/optional.cpp, where every optional entry gets one: a client's own
+// definition replaces the default, and for an entry the client leaves
 // out a front-end gets the default described with it, so a front-end may
 // call every entry. Define them in the game's own object files: a definition
 // in a static library of the game's is linked only when its member is needed
