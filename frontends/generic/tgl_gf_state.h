@@ -41,7 +41,7 @@ typedef uint8_t (*TGL_FE_GF_StateCheck)(const uint8_t *const *candidates);
 
 // The front-end's own part of a state: its blocks, a tag of their layout
 // (changed whenever a block's meaning changes at the same size) and the
-// check of their candidate bytes.
+// check of their candidate bytes (never null).
 typedef struct TGL_FE_GF_StateOwn {
   const TGL_StateBlock *blocks;
   uint8_t count;
