@@ -31,8 +31,6 @@ extern const char *TGL_FE_GF_saveTempFileName;
 // Where status lines go: standard output unless a tool sets another stream.
 extern FILE *TGL_FE_GF_statusOutput;
 
-// How far the demo file opened for reading has been read, 0..1000.
-uint16_t TGL_FE_GF_demoFileProgress(void);
 // Closes the demo file and gives up the directory lock (tests and tools
 // that run several sessions in one process).
 void TGL_FE_GF_resetPosix(void);
