@@ -53,6 +53,7 @@ test('the module imports only the platform calls and stays small', () => {
     'env.TGL_FE_GF_demoFileClose',
     'env.TGL_FE_GF_demoFileOpen',
     'env.TGL_FE_GF_demoFileReadByte',
+    'env.TGL_FE_GF_demoFileRestart',
     'env.TGL_FE_GF_demoFileWrite',
     'env.TGL_FE_GF_fileCreate',
     'env.TGL_FE_GF_printLine',
