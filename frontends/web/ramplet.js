@@ -686,7 +686,13 @@ async function runPage() {
   };
 
   const loadDemo = async (file) => {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      say(`couldn't read the demo file (${error.message}): the game goes on`);
+      return;
+    }
     startLoading(bytes);
   };
   document.getElementById('demo-save').addEventListener('click', (event) => {
