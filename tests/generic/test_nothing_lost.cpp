@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,6 +45,34 @@ struct FileSizeLimit {
   }
   struct rlimit previous;
   void (*oldHandler)(int);
+};
+
+// A file size limit that the first write past it lifts: that write fails
+// and the ones after it succeed, as after a failure that passes.
+struct PassingFileSizeLimit {
+  explicit PassingFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous);
+    struct sigaction lift;
+    memset(&lift, 0, sizeof lift);
+    lift.sa_handler = liftLimit;
+    sigemptyset(&lift.sa_mask);
+    sigaction(SIGXFSZ, &lift, &oldAction);
+    struct rlimit limit = previous;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~PassingFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &oldAction, nullptr);
+  }
+  static void liftLimit(int) {
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  struct rlimit previous;
+  struct sigaction oldAction;
 };
 
 uint32_t fileMode(const char *name) {
@@ -173,10 +202,10 @@ TEST_F(DemoWrite, AFailedWriteSaysSoStopsAndLeavesWholeLines) {
       {"first record", "r", nullptr, 6, ""},
       {"third record", "r", nullptr, 30, "00000001 10\n00000002 00\n"},
       {"fifth record", "r", nullptr, 48, "00000001 10\n00000002 00\n00000003 10\n00000004 00\n"},
-      // A held in the last frame run, 7: only the end record does not fit.
+      // A held in the last frame run, 7: only the end record does not fit,
+      // and the press of frame 7 goes with it.
       {"end record", "r", nullptr, 84,
-       "00000001 10\n00000002 00\n00000003 10\n00000004 00\n00000005 10\n00000006 00\n"
-       "00000007 10\n"},
+       "00000001 10\n00000002 00\n00000003 10\n00000004 00\n00000005 10\n00000006 00\n"},
       {"append after a load", "l", "00000000 00\n", 18, "00000000 00\n"},
       // The line feed that ends the file's open last line fits; the record
       // after it does not.
@@ -205,6 +234,54 @@ TEST_F(DemoWrite, AFailedWriteSaysSoStopsAndLeavesWholeLines) {
     EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
     // The game ran on with the live keys.
     EXPECT_EQ(TEST_seen.size(), 8u + (c.before ? 1u : 0u));
+    TGL_FE_GF_resetPosix();
+  }
+}
+
+// A recording stopped by a failed write never ends holding a button, or its
+// replay would hold it for ever: an end record of no button is appended
+// for the frame of the failed record, or, when that does not fit either,
+// the file is cut back to its last record of no button.
+TEST_F(DemoWrite, AStoppedRecordingEndsWithNoButtonHeld) {
+  // The buttons of frames 0 to 7: A, release, A, A and B, B, release. The
+  // whole recording is 1 10, 2 00, 3 10, 4 30, 5 20, 6 00 and the end
+  // record 7 00.
+  const char *const keys[8] = {"", "j", "", "j", "jk", "k", "", ""};
+  const std::string upToRelease = "00000001 10\n00000002 00\n";
+  const struct {
+    const char *name;
+    rlim_t limit;
+    bool passing;  // only the first write past the limit fails
+    std::string file;
+  } cases[] = {
+      {"a press while A is held, full disk", 36, false, upToRelease},
+      {"a release while B is held, full disk", 60, false, upToRelease},
+      {"a press while A is held, a failure that passes", 36, true,
+       upToRelease + "00000003 10\n00000004 00\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    start("r");
+    auto record = [&]() {
+      TGL_FE_GF_demoStart();
+      for (const char *held : keys) {
+        TEST_GF_keys['j'] = strchr(held, 'j') != nullptr;
+        TEST_GF_keys['k'] = strchr(held, 'k') != nullptr;
+        TEST_passes(1);
+      }
+      TGL_FE_GF_demoEnd();
+    };
+    testing::internal::CaptureStdout();
+    if (c.passing) {
+      PassingFileSizeLimit limit(c.limit);
+      record();
+    } else {
+      FileSizeLimit limit(c.limit);
+      record();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "couldn't write demo file: recording stopped\n");
+    EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.file);
     TGL_FE_GF_resetPosix();
   }
 }
