@@ -220,7 +220,7 @@ int main(int argc, char **argv) {
     if (TGL_FE_REPLAY_gif && frame >= TGL_FE_REPLAY_from && frame <= TGL_FE_REPLAY_to) {
       if (!TGL_FE_CAP_gifRecording() && TGL_FE_CAP_gifFrames() == 0 &&
           !TGL_FE_CAP_gifStart(TGL_FE_REPLAY_gif, TGL_FE_REPLAY_scale ? TGL_FE_REPLAY_scale : 2)) {
-        fprintf(stderr, "ramplet-replay: couldn't create a file for %s\n", TGL_FE_REPLAY_gif);
+        fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
         return 1;
       }
       if (!TGL_FE_CAP_gifAddFrame(TGL_FE_MEM_screen)) {

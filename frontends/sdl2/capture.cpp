@@ -99,7 +99,7 @@ void TGL_SDL_toggleGif(void) {
     return;
   }
   if (!TGL_FE_CAP_gifStart(TGL_SDL_gifName, 2)) {
-    printf("couldn't create a file for %s: no GIF recorded\n", TGL_SDL_gifName);
+    printf("couldn't write %s: no GIF recorded\n", TGL_SDL_gifName);
     return;
   }
   TGL_FE_GF_frameObserver = TGL_SDL_captureFrame;

@@ -573,7 +573,7 @@ TEST_F(Faults, GifWhereNothingCanBeCreated) {
   std::string line;
   ASSERT_TRUE(TEST_nextLine(&program, &line));
   ASSERT_TRUE(TEST_keyUp("g"));
-  EXPECT_EQ(line.rfind("couldn't create a file for ramplet_", 0), 0u) << line;
+  EXPECT_EQ(line.rfind("couldn't write ramplet_", 0), 0u) << line;
   EXPECT_EQ(line.substr(line.size() - 21), ".gif: no GIF recorded") << line;
   ASSERT_TRUE(TEST_waitFramesPass(program.window, 5));
   EXPECT_EQ(quit(), 0);

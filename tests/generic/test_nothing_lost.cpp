@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -555,6 +556,59 @@ TEST_F(SaveKeep, AFailingWriteIsSaidOnceAndTheMemoryKeepsItsBytes) {
   }
 }
 
+// A demo name that is not a regular file ------------------------------------------------
+
+using DemoKinds = TEST_GF_FileTest;
+
+// A link (to a file of the player's, or dangling), a named pipe or a
+// directory under the demo's name is never replayed or recorded into, and
+// never waited on: one line, the demo options off, and the game runs on
+// the live keys.
+TEST_F(DemoKinds, ANameThatIsNotARegularFileIsLeftAlone) {
+  const std::string line =
+      "demo file ramplet.rec is not a regular file: it is left as it is and nothing is replayed "
+      "or recorded\n";
+  const std::string players = "00000001 20\n";  // B from frame 1
+  enum Kind { LINK, DANGLING, PIPE, DIRECTORY };
+  for (Kind kind : {LINK, DANGLING, PIPE, DIRECTORY}) {
+    for (const char *options : {"r", "p", "P", "l"}) {
+      SCOPED_TRACE(std::to_string(kind) + " -" + options);
+      start(options);
+      std::filesystem::remove_all("ramplet.rec");
+      std::filesystem::remove("players");
+      if (kind != DANGLING) TEST_GF_writeFile("players", players);
+      if (kind == LINK || kind == DANGLING) {
+        ASSERT_EQ(symlink("players", "ramplet.rec"), 0);
+      } else if (kind == PIPE) {
+        ASSERT_EQ(mkfifo("ramplet.rec", 0644), 0);
+      } else {
+        ASSERT_EQ(mkdir("ramplet.rec", 0755), 0);
+      }
+      struct stat before, after;
+      ASSERT_EQ(lstat("ramplet.rec", &before), 0);
+      testing::internal::CaptureStdout();
+      TGL_FE_GF_demoStart();
+      TEST_GF_keys['j'] = 1;
+      TEST_passes(3);
+      TGL_FE_GF_demoEnd();
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+      for (char option : {'p', 'P', 'r'}) EXPECT_EQ(TGL_FE_GF_parameters[(uint8_t)option], 0);
+      EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
+      ASSERT_EQ(TEST_seen.size(), 3u);
+      for (const TEST_Seen &seen : TEST_seen) EXPECT_EQ(seen.buttons, 1u << TGL_BUTTON_A);
+      ASSERT_EQ(lstat("ramplet.rec", &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      if (kind == DANGLING) {
+        EXPECT_FALSE(TEST_GF_exists("players"));
+      } else {
+        EXPECT_EQ(TEST_GF_readFile("players"), players);
+      }
+      TGL_FE_GF_resetPosix();
+    }
+  }
+}
+
 // Screenshots and planted links ---------------------------------------------------------
 
 using Shots = TEST_GF_FileTest;
@@ -586,6 +640,38 @@ TEST_F(Shots, AFailedShotLeavesNoFileAndSaysSo) {
     EXPECT_FALSE(TEST_GF_exists("ramplet_0007.ppm.tmp"));
     EXPECT_FALSE(TEST_GF_exists("ramplet_0007-2.ppm"));
   }
+}
+
+// A shot is written under a temporary name and only then takes its own: no
+// write ever goes to a file under the final name, so a partial shot (a
+// full disk, a killed run) never bears it. The directory's events show it.
+TEST_F(Shots, AShotTakesItsNameOnlyWhenItIsWhole) {
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(
+      inotify_add_watch(watch, ".", IN_CREATE | IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
+      0);
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_takeScreenshot(9);  // a new name
+  TGL_FE_GF_takeScreenshot(9);  // the run's own shot, replaced
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot taken\nscreenshot taken\n");
+  std::vector<uint32_t> finalNameEvents;
+  alignas(struct inotify_event) char events[16384];
+  ssize_t n;
+  while ((n = read(watch, events, sizeof events)) > 0) {
+    for (ssize_t at = 0; at < n;) {
+      const struct inotify_event *e = (const struct inotify_event *)(events + at);
+      if (e->len && strcmp(e->name, "ramplet_0009.ppm") == 0) finalNameEvents.push_back(e->mask);
+      at += (ssize_t)(sizeof *e + e->len);
+    }
+  }
+  close(watch);
+  EXPECT_EQ(TEST_GF_readFile("ramplet_0009.ppm").size(), 12301u);
+  // The name comes twice, each time whole: renamed onto it, or made as a
+  // second name of the written file.
+  ASSERT_EQ(finalNameEvents.size(), 2u);
+  for (uint32_t mask : finalNameEvents)
+    EXPECT_TRUE(mask == IN_MOVED_TO || mask == IN_CREATE) << std::hex << mask;
 }
 
 TEST_F(Shots, OtherFilesAreKeptAndThisRunsOwnShotIsReplaced) {
