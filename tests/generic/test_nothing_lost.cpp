@@ -637,8 +637,13 @@ TEST_F(Shots, AFailedShotLeavesNoFileAndSaysSo) {
     } else {
       EXPECT_FALSE(TEST_GF_exists("ramplet_0007.ppm"));
     }
-    EXPECT_FALSE(TEST_GF_exists("ramplet_0007.ppm.tmp"));
-    EXPECT_FALSE(TEST_GF_exists("ramplet_0007-2.ppm"));
+    // No temporary file or other name stays behind.
+    size_t files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(".")) {
+      EXPECT_EQ(entry.path().filename(), "ramplet_0007.ppm");
+      files++;
+    }
+    EXPECT_EQ(files, c.replace ? 1u : 0u);
   }
 }
 
