@@ -7,7 +7,7 @@ set -eu
 
 run_pkgs="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev"
 # stress-ng keeps the CPUs busy for a run of the suite on a loaded machine
-# (README, Testing); desktop-file-utils, man-db, dpkg-dev and debootstrap
+# (docs/testing.md); desktop-file-utils, man-db, dpkg-dev and debootstrap
 # check the installed files and the .deb packages.
 test_pkgs="$run_pkgs libgtest-dev xvfb xdotool openbox x11-utils clang libclang-rt-dev valgrind stress-ng
   desktop-file-utils man-db dpkg-dev debootstrap"

@@ -19,6 +19,11 @@ extern "C" {
 // Writes screen (64 x 64 colour indices) as an RGB PNG scaled by scale
 // (1..8), replacing name atomically. 1 on success.
 uint8_t TGL_FE_CAP_writePng(const char *name, const uint8_t *screen, uint8_t scale);
+// The same for a picture of any size: width x height colour indices,
+// row-major, at most TGL_FE_CAP_PICTURE_SIDE_MAX pixels a side once scaled.
+#define TGL_FE_CAP_PICTURE_SIDE_MAX 1024
+uint8_t TGL_FE_CAP_writePngPicture(const char *name, const uint8_t *pixels, uint16_t width,
+                                   uint16_t height, uint8_t scale);
 
 // Starts a GIF recording into a temporary file of its own beside name
 // (name.XXXXXX.tmp, created exclusively; nothing is followed or replaced):

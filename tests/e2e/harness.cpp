@@ -478,6 +478,36 @@ bool TEST_windowSize(unsigned long window, int *width, int *height) {
   return true;
 }
 
+bool TEST_windowIcon(unsigned long window, int *width, int *height, std::vector<uint8_t> *icon) {
+  Display *x = TEST_xDisplay();
+  if (!x) return false;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char *data = nullptr;
+  if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+      !data)
+    return false;
+  // Xlib hands 32-bit items out as longs: the width, the height, then one
+  // ARGB value per pixel.
+  const unsigned long *items = (const unsigned long *)data;
+  bool ok = type == XA_CARDINAL && format == 32 && count >= 2;
+  if (ok) {
+    *width = (int)(items[0] & 0xFFFFFFFFul);
+    *height = (int)(items[1] & 0xFFFFFFFFul);
+    ok = count == 2 + (unsigned long)*width * (unsigned long)*height;
+  }
+  icon->clear();
+  for (unsigned long i = 2; ok && i < count; i++) {
+    unsigned long argb = items[i] & 0xFFFFFFFFul;
+    ok = (argb >> 24) == 0xFF;
+    icon->push_back(TEST_indexFromRgb((uint8_t)(argb >> 16), (uint8_t)(argb >> 8), (uint8_t)argb));
+  }
+  XFree(data);
+  return ok;
+}
+
 bool TEST_keyDown(const std::string &key) {
   return TEST_runTool({"xdotool", "keydown", key}, nullptr);
 }

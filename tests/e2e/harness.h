@@ -88,6 +88,10 @@ bool TEST_keyUp(const std::string &key);
 // Presses and releases a key in one go, with no delay in between: a tap far
 // shorter than a frame.
 bool TEST_tapKey(const std::string &key);
+// The window's icon (_NET_WM_ICON) as colour indices, row-major, and its
+// width and height; false when the window has none, or not one opaque
+// picture.
+bool TEST_windowIcon(unsigned long window, int *width, int *height, std::vector<uint8_t> *icon);
 // Sends the window manager's close request (WM_DELETE_WINDOW), as the close
 // button of a title bar does.
 bool TEST_closeWindow(unsigned long window);
