@@ -90,7 +90,9 @@ void TGL_FE_GF_demoFileClose(void);
 // line saying why.
 uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size);
 // Replaces the save file with size bytes, atomically: after a crash it holds
-// either the old or the new bytes. TGL_FE_GF_FILE_OK on success.
+// either the old or the new bytes (where the platform has no way to do that
+// but to write in place, its header says when it does). TGL_FE_GF_FILE_OK
+// on success.
 uint8_t TGL_FE_GF_saveFileWrite(const uint8_t *bytes, uint8_t size);
 
 // Screenshots and other new files --------------------------------------------
