@@ -308,7 +308,9 @@ bool TEST_start(TEST_Program *p, const std::string &exe, const std::vector<std::
       if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(fds[1], 1) < 0 || dup2(err, 2) < 0 ||
           chdir(launch.dir.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
         _exit(127);
-      signal(SIGXFSZ, SIG_IGN);
+      // As a shell's ulimit -f leaves it: a write past the limit raises
+      // SIGXFSZ, which kills a program that does not ignore it.
+      signal(SIGXFSZ, SIG_DFL);
       execve(exe.c_str(), argv.data(), envp.data());
       _exit(127);
     }

@@ -43,8 +43,9 @@ struct TEST_Program {
 
 // Settings for a start: the working directory, extra environment variables
 // ("NAME=value"), whether DISPLAY points at the private display, and a limit
-// on the size of any file the program writes (RLIMIT_FSIZE with SIGXFSZ
-// ignored, so a write past it fails as on a full disk; -1: none).
+// on the size of any file the program writes (RLIMIT_FSIZE, with SIGXFSZ at
+// its default as after a shell's ulimit -f: the program itself must ignore
+// it for a write past the limit to fail as on a full disk; -1: none).
 struct TEST_Launch {
   std::string dir;
   std::vector<std::string> env;
