@@ -278,10 +278,11 @@ TEST_F(Replay, ARewindCountsTheFramesTheReaderRuns) {
   EXPECT_EQ(TGL_FE_GF_demoRewindFrames, 0x100000000ull);
 }
 
-// A demo file that cannot be read twice (a pipe) is replayed as before,
-// without a count: its progress stays 0.
+// A demo file that cannot be read twice (a pipe, which a tool may read) is
+// replayed as before, without a count: its progress stays 0.
 TEST_F(Replay, ARewindFromAPipeRunsWithoutACount) {
   ASSERT_EQ(mkfifo("ramplet.rec", 0600), 0);
+  TGL_FE_GF_demoFileAnyKind = 1;
   std::thread writer([] {
     int fd = open("ramplet.rec", O_WRONLY);
     if (fd < 0) return;
@@ -301,6 +302,7 @@ TEST_F(Replay, ARewindFromAPipeRunsWithoutACount) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
   EXPECT_EQ(_TGL_frame, 0x21u);
   EXPECT_EQ(TGL_FE_GF_rewindProgress(), 0);
+  TGL_FE_GF_demoFileAnyKind = 0;
 }
 
 }  // namespace
