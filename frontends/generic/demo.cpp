@@ -11,6 +11,7 @@ uint32_t TGL_FE_GF_demoNextFrame;
 uint8_t TGL_FE_GF_demoNextButtons;
 uint8_t TGL_FE_GF_buttonStates;
 uint32_t TGL_FE_GF_demoSkippedLines;
+uint64_t TGL_FE_GF_demoRewindFrames;
 
 // A record has been read and waits in demoNextFrame / demoNextButtons.
 static uint8_t TGL_FE_GF_demoPending;
@@ -22,10 +23,22 @@ static uint8_t TGL_FE_GF_demoHasLast;
 static uint8_t TGL_FE_GF_demoOpenLine;
 // This frame's buttons come from the replay (decided before the frame).
 static uint8_t TGL_FE_GF_demoReplayFrame;
+// Bytes written since the file was opened for writing, and that count just
+// after the last record of no button held written since (0: the file as it
+// was opened).
+static uint32_t TGL_FE_GF_demoWritten;
+static uint32_t TGL_FE_GF_demoReleasedAt;
 
 static uint8_t TGL_FE_GF_isReading(void) {
   return (uint8_t)(TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_REPLAY ||
                    TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_REWIND);
+}
+
+// The demo file has just been opened for writing.
+static void TGL_FE_GF_startWriting(void) {
+  TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_RECORD;
+  TGL_FE_GF_demoWritten = 0;
+  TGL_FE_GF_demoReleasedAt = 0;
 }
 
 // A write that failed has put the file back to its last whole line; the
@@ -37,27 +50,97 @@ static void TGL_FE_GF_stopRecording(void) {
   TGL_FE_GF_parameters['r'] = 0;
 }
 
+// The record of frame with buttons could not be written (a full disk, a
+// file-size limit). The file ends on its last whole line; if that record
+// holds a button, a replay would hold it for ever, so the file is left
+// ending with no button held:
+//   1. An end record of no button for the frame of the failed record is
+//      appended: the replay is then whole up to that frame. (This helps a
+//      write that failed for a passing reason; a failed record of no button
+//      would be the same record again and is not retried.)
+//   2. If that cannot be written either (a full disk has no room for a
+//      second record of the same size), the file is cut back to just after
+//      the last record of no button that this run wrote, or to where it
+//      stood when it was opened. Lost then: the last press and all after
+//      it; the replay ends in the frame of that release.
+// Then the recording stops, with one line.
+static void TGL_FE_GF_writeFailed(uint32_t frame, uint8_t buttons) {
+  if (TGL_FE_GF_buttonStates != 0) {
+    uint8_t ended = 0;
+    if (buttons != 0) {
+      char record[TGL_FE_GF_DEMO_RECORD_SIZE];
+      TGL_FE_GF_formatDemoRecord(frame, 0, record);
+      ended = TGL_FE_GF_demoFileWrite(record, TGL_FE_GF_DEMO_RECORD_SIZE) == TGL_FE_GF_FILE_OK;
+    }
+    if (!ended) TGL_FE_GF_demoFileCut(TGL_FE_GF_demoReleasedAt);
+  }
+  TGL_FE_GF_stopRecording();
+}
+
 static uint8_t TGL_FE_GF_writeRecord(uint32_t frame, uint8_t buttons) {
   char record[TGL_FE_GF_DEMO_RECORD_SIZE];
   TGL_FE_GF_formatDemoRecord(frame, buttons, record);
   if (TGL_FE_GF_demoFileWrite(record, TGL_FE_GF_DEMO_RECORD_SIZE) != TGL_FE_GF_FILE_OK) {
-    TGL_FE_GF_stopRecording();
+    TGL_FE_GF_writeFailed(frame, buttons);
     return 0;
   }
+  TGL_FE_GF_demoWritten += TGL_FE_GF_DEMO_RECORD_SIZE;
+  if (buttons == 0) TGL_FE_GF_demoReleasedAt = TGL_FE_GF_demoWritten;
   TGL_FE_GF_buttonStates = buttons;
   TGL_FE_GF_demoLastFrame = frame;
   TGL_FE_GF_demoHasLast = 1;
   return 1;
 }
 
+static int16_t TGL_FE_GF_readDemoLine(char *line, uint8_t *openLine);
+
+// Reads the whole file opened for reading once before a rewind and sets
+// TGL_FE_GF_demoRewindFrames, the frames the reader will run: it applies
+// each readable record in its frame, or one frame after the record before
+// it when that frame has passed, and the rewind ends in the frame of the
+// last one. Then the file is back at its first byte. A file that cannot go
+// back is not read here and the count stays unknown (0). Returns 0 when the
+// file read here cannot be read again.
+static uint8_t TGL_FE_GF_countRewindFrames(void) {
+  TGL_FE_GF_demoRewindFrames = 0;
+  if (TGL_FE_GF_demoFileRestart() != TGL_FE_GF_FILE_OK) return 1;
+  char line[TGL_FE_GF_DEMO_LINE_MAX + 1];
+  int16_t length;
+  uint8_t openLine;
+  uint8_t any = 0;
+  // 64-bit: records past the 32-bit frame range still count one frame each.
+  uint64_t applied = 0;
+  while ((length = TGL_FE_GF_readDemoLine(line, &openLine)) >= 0) {
+    uint32_t frame;
+    uint8_t buttons;
+    if (!TGL_FE_GF_parseDemoRecord(line, (uint16_t)length, &frame, &buttons)) continue;
+    applied = any && frame <= applied ? applied + 1 : frame;
+    any = 1;
+  }
+  if (any) TGL_FE_GF_demoRewindFrames = applied + 1;
+  return (uint8_t)(TGL_FE_GF_demoFileRestart() == TGL_FE_GF_FILE_OK);
+}
+
 void TGL_FE_GF_demoStart(void) {
   uint8_t *p = TGL_FE_GF_parameters;
   if (p['p']) {
-    if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ) == TGL_FE_GF_FILE_OK) {
+    uint8_t result = TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ);
+    // A rewind first counts its frames; a file that cannot be read again
+    // after that is one that could not be opened.
+    if (result == TGL_FE_GF_FILE_OK && p['P'] && !TGL_FE_GF_countRewindFrames()) {
+      TGL_FE_GF_demoFileClose();
+      result = TGL_FE_GF_FILE_FAILED;
+    }
+    if (result == TGL_FE_GF_FILE_OK) {
       TGL_FE_GF_demoMode = p['P'] ? TGL_FE_GF_DEMO_REWIND : TGL_FE_GF_DEMO_REPLAY;
       TGL_FE_GF_readNextDemoRecord();
     } else {
-      TGL_FE_GF_printLine("couldn't open demo file for reading");
+      if (result == TGL_FE_GF_FILE_KEPT) {
+        // Not a regular file: nothing is recorded into it either.
+        p['r'] = 0;
+      } else {
+        TGL_FE_GF_printLine("couldn't open demo file for reading");
+      }
       p['p'] = 0;
       p['P'] = 0;
       // Nothing to replay: start paused now, as without a demo option.
@@ -69,9 +152,9 @@ void TGL_FE_GF_demoStart(void) {
   if (p['r'] && TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_OFF) {
     uint8_t result = TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_WRITE);
     if (result == TGL_FE_GF_FILE_OK) {
-      TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_RECORD;
+      TGL_FE_GF_startWriting();
     } else {
-      if (result != TGL_FE_GF_FILE_LOCKED)
+      if (result == TGL_FE_GF_FILE_FAILED)
         TGL_FE_GF_printLine("couldn't open demo file for writing");
       p['r'] = 0;
     }
@@ -81,8 +164,9 @@ void TGL_FE_GF_demoStart(void) {
 // Reads one line: its first TGL_FE_GF_DEMO_LINE_MAX characters go to line
 // (NUL-terminated), the rest up to and including the line feed is consumed.
 // Returns the number of characters kept, or -1 at the end of the file when
-// nothing was read.
-static int16_t TGL_FE_GF_readDemoLine(char *line) {
+// nothing was read; *openLine is set when a line was read without its line
+// feed (the end of the file came first).
+static int16_t TGL_FE_GF_readDemoLine(char *line, uint8_t *openLine) {
   int16_t kept = 0;
   uint8_t any = 0;
   int16_t c;
@@ -92,7 +176,7 @@ static int16_t TGL_FE_GF_readDemoLine(char *line) {
     if (kept < TGL_FE_GF_DEMO_LINE_MAX) line[kept++] = (char)c;
   }
   line[kept] = 0;
-  if (any) TGL_FE_GF_demoOpenLine = (uint8_t)(c != '\n');
+  if (any) *openLine = (uint8_t)(c != '\n');
   return any ? kept : -1;
 }
 
@@ -117,9 +201,13 @@ static void TGL_FE_GF_endReplay(void) {
     p['P'] = 0;
     TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
     if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_APPEND) == TGL_FE_GF_FILE_OK) {
-      TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_RECORD;
-      if (TGL_FE_GF_demoOpenLine && TGL_FE_GF_demoFileWrite("\n", 1) != TGL_FE_GF_FILE_OK)
-        TGL_FE_GF_stopRecording();
+      TGL_FE_GF_startWriting();
+      if (TGL_FE_GF_demoOpenLine) {
+        if (TGL_FE_GF_demoFileWrite("\n", 1) == TGL_FE_GF_FILE_OK)
+          TGL_FE_GF_demoWritten = 1;
+        else
+          TGL_FE_GF_stopRecording();
+      }
     } else {
       p['r'] = 0;
     }
@@ -141,7 +229,7 @@ void TGL_FE_GF_readNextDemoRecord(void) {
   char line[TGL_FE_GF_DEMO_LINE_MAX + 1];
   int16_t length;
   // An unreadable line is skipped and counted; the next line takes its place.
-  while ((length = TGL_FE_GF_readDemoLine(line)) >= 0) {
+  while ((length = TGL_FE_GF_readDemoLine(line, &TGL_FE_GF_demoOpenLine)) >= 0) {
     if (TGL_FE_GF_parseDemoRecord(line, (uint16_t)length, &TGL_FE_GF_demoNextFrame,
                                   &TGL_FE_GF_demoNextButtons)) {
       TGL_FE_GF_demoPending = 1;
@@ -176,6 +264,15 @@ void TGL_FE_GF_demoAfterFrame(uint8_t frameButtons) {
 
 uint8_t TGL_FE_GF_demoRewinding(void) {
   return (uint8_t)(TGL_FE_GF_parameters['P'] && TGL_FE_GF_demoNextFrame != TGL_FE_GF_DEMO_END);
+}
+
+uint16_t TGL_FE_GF_rewindProgress(void) {
+  uint64_t total = TGL_FE_GF_demoRewindFrames;
+  if (!total) return 0;
+  // The rewind starts at frame 0: the frame counter is the frames run.
+  uint64_t done = _TGL_frame;
+  if (done >= total) return 1000;
+  return (uint16_t)(done * 1000 / total);
 }
 
 // The end record makes a recording say where it ended, so that a replay
@@ -218,9 +315,12 @@ void TGL_FE_GF_resetDemo(void) {
   TGL_FE_GF_demoNextButtons = 0;
   TGL_FE_GF_buttonStates = 0;
   TGL_FE_GF_demoSkippedLines = 0;
+  TGL_FE_GF_demoRewindFrames = 0;
   TGL_FE_GF_demoPending = 0;
   TGL_FE_GF_demoLastFrame = 0;
   TGL_FE_GF_demoHasLast = 0;
   TGL_FE_GF_demoOpenLine = 0;
   TGL_FE_GF_demoReplayFrame = 0;
+  TGL_FE_GF_demoWritten = 0;
+  TGL_FE_GF_demoReleasedAt = 0;
 }

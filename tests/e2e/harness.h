@@ -43,8 +43,9 @@ struct TEST_Program {
 
 // Settings for a start: the working directory, extra environment variables
 // ("NAME=value"), whether DISPLAY points at the private display, and a limit
-// on the size of any file the program writes (RLIMIT_FSIZE with SIGXFSZ
-// ignored, so a write past it fails as on a full disk; -1: none).
+// on the size of any file the program writes (RLIMIT_FSIZE, with SIGXFSZ at
+// its default as after a shell's ulimit -f: the program itself must ignore
+// it for a write past the limit to fail as on a full disk; -1: none).
 struct TEST_Launch {
   std::string dir;
   std::vector<std::string> env;
@@ -103,6 +104,13 @@ struct TEST_Picture {
 };
 // The window's current content.
 bool TEST_grabWindow(unsigned long window, TEST_Picture *picture);
+// The desktop's loading bar in a picture: its bottom sixteenth (at least 2
+// rows) is white from the left edge and dark grey (36, 36, 36) after it, in
+// every row alike, with at most one column between of another colour where
+// the edge falls inside a window pixel. Returns the white part's share of
+// the width in thousandths, or -1 when there is no such bar (a full bar
+// counts only over a picture that is not white at its centre).
+int TEST_loadingBarShare(const TEST_Picture &picture);
 // The colour index whose RGB332 bits are the top bits of r, g, b. SDL2 and
 // the screenshot expand the 3- and 2-bit channels differently (e.g. 109 and
 // 108 for red 3), but the top bits always give the index back.

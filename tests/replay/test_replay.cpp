@@ -2,11 +2,18 @@
 // pictures, trace, GIF and save file against the same demos replayed
 // through the in-memory front-end (whose final screens the play tests hold
 // equal to what the real ramplet photographs), and its answers to bad input.
+#include <errno.h>
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,13 +45,21 @@ struct TEST_Run {
   std::string err;
 };
 
-// Runs the tool with args in dir; its standard output and error are kept.
-TEST_Run TEST_runTool(const std::string &dir, const std::vector<std::string> &args) {
+// Runs the tool with args in dir, or in its subdirectory sub; its standard
+// output and error are kept in dir. A file-size limit (bytes, -1 for none)
+// is set as a shell's ulimit -f sets it, SIGXFSZ at its default.
+TEST_Run TEST_runTool(const std::string &dir, const std::vector<std::string> &args,
+                      long fileSizeLimit = -1, const std::string &sub = "") {
   std::string out = dir + "/stdout", err = dir + "/stderr";
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (chdir((sub.empty() ? dir : dir + "/" + sub).c_str()) != 0) _exit(127);
     if (!freopen(out.c_str(), "wb", stdout) || !freopen(err.c_str(), "wb", stderr)) _exit(127);
+    if (fileSizeLimit >= 0) {
+      struct rlimit limit = {(rlim_t)fileSizeLimit, (rlim_t)fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      signal(SIGXFSZ, SIG_DFL);
+    }
     std::vector<char *> argv;
     argv.push_back((char *)TEST_REPLAY_EXE);
     for (const std::string &a : args) argv.push_back((char *)a.c_str());
@@ -55,6 +70,43 @@ TEST_Run TEST_runTool(const std::string &dir, const std::vector<std::string> &ar
   int status = 0;
   waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TEST_readAll(out), TEST_readAll(err)};
+}
+
+// Runs the tool with args in dir with its standard error on a terminal (a
+// pseudo-terminal) and its standard output in a file; err is what the
+// terminal showed, its line ends back to "\n".
+TEST_Run TEST_runToolOnTerminal(const std::string &dir, const std::vector<std::string> &args) {
+  std::string out = dir + "/stdout";
+  int terminal = -1;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid < 0) return {-1, "", "forkpty failed"};
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (!freopen(out.c_str(), "wb", stdout)) _exit(127);
+    std::vector<char *> argv;
+    argv.push_back((char *)TEST_REPLAY_EXE);
+    for (const std::string &a : args) argv.push_back((char *)a.c_str());
+    argv.push_back(nullptr);
+    execv(TEST_REPLAY_EXE, argv.data());
+    _exit(127);
+  }
+  // Read until the tool has closed the terminal (EIO on Linux, or the end).
+  std::string shown;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n > 0)
+      shown.append(buffer, (size_t)n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  for (size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.replace(at, 2, "\n");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TEST_readAll(out), shown};
 }
 
 class Replay : public ::testing::Test {
@@ -255,6 +307,85 @@ TEST_F(Replay, SaveFileStartsTheReplayAndIsWrittenBack) {
   EXPECT_EQ(TEST_readAll(dir + "/s.sav"), better);
 }
 
+// The save file is written under the lock of its own directory, where a
+// game playing with it holds the lock: a game running in game/ stops a
+// write to game/ramplet.sav from any directory, and none into other/. The
+// line names only the file the tool would write, and a save that is not
+// written fails the run.
+TEST_F(Replay, SaveFileIsWrittenUnderTheLockOfItsDirectory) {
+  std::vector<TGL_FILES_DemoRecord> records = TEST_records(TEST_demos[0]);
+  TEST_replayInMemory(records, records.back().frame + 1);
+  std::string reached((const char *)TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE);
+  std::string demo = TEST_demoPath(TEST_demos[0]);
+  for (const char *sub : {"game", "other"}) ASSERT_EQ(mkdir((dir + "/" + sub).c_str(), 0755), 0);
+  // The running game: the lock of game/.
+  int game = open((dir + "/game").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(game, 0);
+  ASSERT_EQ(flock(game, LOCK_EX | LOCK_NB), 0);
+  const struct {
+    const char *name;
+    const char *cwd;
+    const char *save;
+    bool written;
+    std::string line;  // the last line of standard error
+  } cases[] = {
+      {"from the game's directory into another", "game", "../other/x.sav", true, ""},
+      {"from another directory into the game's", "other", "../game/ramplet.sav", false,
+       "ramplet-replay: save file ../game/ramplet.sav was not written"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TEST_Run run = TEST_runTool(dir, {"--save", c.save, demo}, -1, c.cwd);
+    std::string saved = dir + "/" + c.cwd + "/" + c.save;
+    if (c.written) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "replaying inputs finished\n");
+      EXPECT_EQ(TEST_readAll(saved), reached);
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err,
+                "ramplet-replay: another ramplet runs in ../game: not writing "
+                "../game/ramplet.sav\nreplaying inputs finished\n" +
+                    c.line + "\n");
+      EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+  }
+  close(game);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/game/ramplet.rec"));
+}
+
+// A save file left as it is (read-only) while the game saved: the file
+// stays, and the run fails with a line saying so.
+TEST_F(Replay, ASaveFileLeftAsItIsFailsTheRun) {
+  std::string save = dir + "/s.sav";
+  TEST_writeAll(save, std::string(TGL_SAVE_SIZE, '\0'));
+  ASSERT_EQ(chmod(save.c_str(), 0444), 0);
+  TEST_Run run = TEST_runTool(dir, {"--save", "s.sav", TEST_demoPath(TEST_demos[0])});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "save file s.sav is read-only: it is left as it is and nothing is saved\n"
+            "replaying inputs finished\n"
+            "ramplet-replay: save file s.sav was not written\n");
+  EXPECT_EQ(TEST_readAll(save), std::string(TGL_SAVE_SIZE, '\0'));
+}
+
+// Under a file-size limit with SIGXFSZ at its default, a picture that does
+// not fit is a failed write: one line and status 1, no file, not even a
+// partial one; the tool is not killed.
+TEST_F(Replay, AFileSizeLimitIsAFailedWrite) {
+  for (const char *option : {"--ppm", "--png", "--gif"}) {
+    SCOPED_TRACE(option);
+    TEST_Run run = TEST_runTool(dir, {option, "pic", TEST_demoPath(TEST_demos[0])}, 256);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string line = "ramplet-replay: couldn't write pic\n";
+    ASSERT_GE(run.err.size(), line.size()) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line);
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().rfind("pic", 0), std::string::npos)
+          << entry.path();
+  }
+}
+
 // A replay in which the game saves nothing writes no save file.
 TEST_F(Replay, SaveFileIsNotWrittenWhenTheGameSavesNothing) {
   TEST_Run run =
@@ -333,6 +464,42 @@ TEST_F(Replay, UnreadableLinesAreSkippedAndCounted) {
   EXPECT_EQ(run.err, "replaying inputs finished\nskipped 2 unreadable demo lines\n");
   EXPECT_EQ(TEST_readAll(dir + "/n.ppm"),
             TEST_readAll(std::string(TEST_PLAY_DIR) + "/golden/" + TEST_demos[0] + ".ppm"));
+}
+
+// A long replay shows how far it is on a terminal: the share of the frames
+// up to the one of the demo's last readable record (one applied late or
+// skipped counted as the reader counts them), updated in place; standard
+// error that is not a terminal gets the reader's lines only.
+TEST_F(Replay, LongWorkShowsProgressOnATerminalOnly) {
+  const struct {
+    const char *demo;
+    const char *progress;  // on a terminal, before the reader's lines
+    const char *lines;     // the reader's lines
+  } cases[] = {
+      {"00010000 00\n",
+       "\rreplaying: 24.9 % (frame 16384 of 65537)\rreplaying: 49.9 % (frame 32768 of 65537)"
+       "\rreplaying: 74.9 % (frame 49152 of 65537)\rreplaying: 99.9 % (frame 65536 of 65537)"
+       "\rreplaying: 100.0 % (frame 65537 of 65537)\n",
+       "replaying inputs finished\n"},
+      // The second record of frame 8000 applies in frame 8001; the last
+      // line is not a record: the last is frame ffff, 65536 frames.
+      {"00008000 10\n00008000 20\n0000ffff 00\nnot a record\n",
+       "\rreplaying: 25.0 % (frame 16384 of 65536)\rreplaying: 50.0 % (frame 32768 of 65536)"
+       "\rreplaying: 75.0 % (frame 49152 of 65536)\rreplaying: 100.0 % (frame 65536 of 65536)\n",
+       "replaying inputs finished\nskipped 1 unreadable demo lines\n"},
+      // Short work shows nothing.
+      {"00003fff 00\n", "", "replaying inputs finished\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.demo);
+    TEST_writeAll(dir + "/long.rec", c.demo);
+    TEST_Run shown = TEST_runToolOnTerminal(dir, {"long.rec"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.err, std::string(c.progress) + c.lines);
+    TEST_Run piped = TEST_runTool(dir, {"long.rec"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, c.lines);
+  }
 }
 
 }  // namespace
