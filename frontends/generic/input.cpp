@@ -1,4 +1,5 @@
-// The button hook and key handling shared by every front-end with keys.
+// The button hook's answer and key handling shared by every front-end with
+// keys.
 #include "tgl_gf_demo.h"
 #include "tgl_gf_input.h"
 #include "tgl_gf_platform.h"
@@ -48,7 +49,7 @@ uint8_t TGL_FE_GF_escapePressed(void) {
   return down;
 }
 
-uint8_t TGL_FE_buttonPressed(uint8_t button) {
+uint8_t TGL_FE_GF_buttonPressed(uint8_t button) {
   if (button >= TGL_BUTTON_COUNT) return 0;
   uint8_t liveKeys;
   uint8_t pressed = TGL_FE_GF_demoButton(button, &liveKeys);
@@ -60,6 +61,10 @@ uint8_t TGL_FE_buttonPressed(uint8_t button) {
   }
   if (pressed) TGL_FE_GF_frameButtons = (uint8_t)(TGL_FE_GF_frameButtons | (1 << button));
   return pressed;
+}
+
+void TGL_FE_GF_startFrameButtons(void) {
+  TGL_FE_GF_frameButtons = 0;
 }
 
 uint8_t TGL_FE_GF_handleKey(uint8_t key, uint8_t position) {
