@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "tgl_gf_names.h"
 #include "tgl_gf_screen.h"
 #include "tgl_gf_sound.h"
 #include "tgl_retro.h"
@@ -52,6 +53,13 @@ static void TGL_FE_RETRO_message(enum retro_log_level level, const char *line) {
     TGL_FE_RETRO_log(level, "%s\n", line);
   else
     printf("%s\n", line);
+}
+
+// An error line, "NAME: what" for the game's name.
+static void TGL_FE_RETRO_error(const char *what) {
+  char line[128];
+  snprintf(line, sizeof line, "%s: %s", TGL_FE_GF_name(), what);
+  TGL_FE_RETRO_message(RETRO_LOG_ERROR, line);
 }
 
 // ---------------------------------------------------------------------------
@@ -233,7 +241,9 @@ RETRO_API void retro_deinit(void) {}
 
 RETRO_API void retro_get_system_info(struct retro_system_info *info) {
   memset(info, 0, sizeof *info);
-  info->library_name = "ramplet";
+  // The game's name: the core's name in the front-end's menus, and the
+  // name of its save memory and states (NAME.srm, NAME.state).
+  info->library_name = TGL_FE_GF_name();
   info->library_version = TGL_FE_RETRO_VERSION;
   info->valid_extensions = NULL;
   info->need_fullpath = false;
@@ -318,12 +328,12 @@ RETRO_API void retro_cheat_set(unsigned index, bool enabled, const char *code) {
 RETRO_API bool retro_load_game(const struct retro_game_info *game) {
   (void)game;
   if (!TGL_FE_RETRO_keepOrRestoreClientStart()) {
-    TGL_FE_RETRO_message(RETRO_LOG_ERROR, "ramplet: the game's state is too large for the core");
+    TGL_FE_RETRO_error("the game's state is too large for the core");
     return false;
   }
   enum retro_pixel_format format = RETRO_PIXEL_FORMAT_XRGB8888;
   if (!TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) {
-    TGL_FE_RETRO_message(RETRO_LOG_ERROR, "ramplet: the front-end cannot show XRGB8888 pixels");
+    TGL_FE_RETRO_error("the front-end cannot show XRGB8888 pixels");
     return false;
   }
   TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS,

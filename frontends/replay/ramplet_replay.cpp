@@ -213,6 +213,9 @@ int main(int argc, char **argv) {
     puts(TGL_FE_REPLAY_usage);
     return 0;
   }
+  // The layer at its program start; a tool that replayed several demos in
+  // one process would call this (and TGL_FE_reset) between them.
+  TGL_FE_GF_reset();
   TGL_FE_POSIX_start();
   // The reader's status lines ("replaying inputs finished", skipped lines)
   // go to standard error, so a trace on standard output stays clean.
