@@ -7,6 +7,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <map>
+#include <string>
+
 #include "play.h"
 #include "retro_host.h"
 #include "rpl.h"
@@ -135,6 +138,46 @@ TEST_F(RetroCore, DescribesAGameWithoutContentAt25FramesAnd8000Hz) {
     EXPECT_EQ(core.getMemorySize(id), 0u) << id;
     EXPECT_EQ(core.getMemoryData(id), nullptr) << id;
   }
+}
+
+// The core's .info as RetroArch reads it: key = "value" lines, # comments.
+std::map<std::string, std::string> TEST_readInfo(const char *path) {
+  std::map<std::string, std::string> values;
+  std::string text;
+  EXPECT_TRUE(TGL_FILES_read(path, &text)) << path;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    size_t equals = line.find(" = \"");
+    if (line.empty() || line[0] == '#' || equals == std::string::npos || line.back() != '"')
+      continue;
+    std::string key = line.substr(0, equals);
+    EXPECT_EQ(values.count(key), 0u) << key << " twice";
+    values[key] = line.substr(equals + 4, line.size() - equals - 5);
+  }
+  return values;
+}
+
+// The .info beside the core names it as the core does, with the project's
+// version (the one the core reports) and its licence, and tells RetroArch
+// what the core does (without it RetroArch takes it for one without
+// states).
+TEST_F(RetroCore, InfoFileGivesTheProjectsVersionAndLicence) {
+  std::map<std::string, std::string> info = TEST_readInfo(TEST_RETRO_INFO);
+  struct retro_system_info system;
+  core.getSystemInfo(&system);
+  EXPECT_STREQ(system.library_version, TEST_PROJECT_VERSION);
+  EXPECT_EQ(info["display_version"], TEST_PROJECT_VERSION);
+  EXPECT_EQ(info["license"], "zlib");
+  EXPECT_EQ(info["corename"], system.library_name);
+  EXPECT_EQ(info["display_name"], system.library_name);
+  EXPECT_EQ(info["supports_no_game"], "true");
+  EXPECT_EQ(info["savestate"], "true");
+  EXPECT_EQ(info["input_descriptors"], "true");
+  EXPECT_EQ(info["core_options"], "true");
 }
 
 TEST_F(RetroCore, OneRunIsOneFrameOf64By64PixelsAnd320Samples) {
