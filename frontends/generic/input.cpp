@@ -18,6 +18,10 @@ static const char TGL_FE_GF_keys2[TGL_BUTTON_COUNT] = {'U', 'D', 'L', 'R', 'y', 
 static const char TGL_FE_GF_keys3[TGL_BUTTON_COUNT] = {0, 0, 0, 0, 'z', 'Y', 'Z'};
 static const char TGL_FE_GF_keys4[TGL_BUTTON_COUNT] = {0, 0, 0, 0, 'X', 0, 0};
 
+uint8_t TGL_FE_GF_buttonKey(uint8_t button) {
+  return button < TGL_BUTTON_COUNT ? (uint8_t)TGL_FE_GF_keys1[button] : 0;
+}
+
 void TGL_FE_GF_keyWentDown(uint8_t keyChar) {
   if (keyChar < 128) TGL_FE_GF_taps[keyChar >> 5] |= (uint32_t)1 << (keyChar & 31);
 }

@@ -26,6 +26,9 @@ extern uint8_t TGL_FE_GF_frameButtons;
 // held (four key characters per button: "wsadjkl", "UDLRyxc", then "z",
 // "Y", "Z" and "X" for A, B and C). Notes it in TGL_FE_GF_frameButtons.
 uint8_t TGL_FE_GF_buttonPressed(uint8_t button);
+// The first key character of button (0..6): "wsadjkl"; 0 for any other id.
+// A platform that reads buttons rather than keys (a pad) answers these.
+uint8_t TGL_FE_GF_buttonKey(uint8_t button);
 // Before a frame: no button reported pressed yet.
 void TGL_FE_GF_startFrameButtons(void);
 // The platform reports a key character that went down (from its key or
