@@ -19,8 +19,8 @@
 extern "C" {
 #endif
 
-// The names are those the SDL2 front-end first gave this state; every
-// platform's sound is kept in them now, by this module alone.
+// The project's names for this state keep their SDL_ prefix; the state is
+// every platform's sound, written by this module alone.
 // The id of the sound playing, or -1; starts at -1.
 extern int8_t SDL_currentSound;
 // The next sample of the current sound.

@@ -205,7 +205,8 @@ void TGL_FE_GF_setPlatform(const TGL_FE_GF_Platform *platform);
 // The layer's calls of the platform, each with its member's default ------------
 // (defined with the life cycle, lifecycle.cpp)
 
-// Non-zero while the key character is held (the platform's keyPressed).
+// Non-zero while the key character is held (the platform's keyPressed; the
+// project's name for this question, asked of whichever platform runs).
 uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar);
 uint32_t TGL_FE_GF_microseconds(void);
 void TGL_FE_GF_printLine(const char *line);

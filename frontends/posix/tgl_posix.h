@@ -42,8 +42,8 @@ extern "C" {
 // Longest path these calls build (a temporary name, a link's target).
 #define TGL_FE_POSIX_PATH_SIZE 4096
 
-// The open demo file, or NULL (the name the SDL2 front-end first gave its
-// demo file handle; these calls alone write it).
+// The open demo file, or NULL: the project's name for the demo file's
+// handle keeps its TGL_FE_GF_ prefix; these calls alone write it.
 extern FILE *TGL_FE_GF_recordFile;
 // Set by a tool that only reads a demo named on its command line: the name
 // is then read as given, through links and from a pipe.

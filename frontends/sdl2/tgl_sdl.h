@@ -4,6 +4,10 @@
 // Everything that does not depend on SDL2 lives in the layer
 // (tgl_generic.h); the program's entry is main.cpp.
 //
+// The start-up, shut-down, events, sleep and present keep the project's
+// TGL_FE_GF_ names for these calls (TGL_FE_GF_init, _end, _loop, _sleep,
+// _present, _mainLoopIteration); they are this platform's.
+//
 // Everything runs on the main thread except TGL_SDL_audioFillCallback,
 // which SDL2 runs on its audio thread.
 #ifndef TGL_SDL_H
