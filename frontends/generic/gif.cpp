@@ -9,6 +9,8 @@
 
 // Suffixes tried for one frame's GIF, as for screenshots.
 #define TGL_FE_GF_GIF_SUFFIX_MAX 255
+// Characters kept of the place where the platform left a file, in a line.
+#define TGL_FE_GF_GIF_PLACE_MAX 96
 
 static uint8_t TGL_FE_GF_gifOn;
 static uint32_t TGL_FE_GF_gifFrameCount;
@@ -62,7 +64,7 @@ static uint8_t TGL_FE_GF_freeGifName(uint32_t frame, uint16_t suffix) {
 
 // Prints first, the GIF's name and last as one line.
 static void TGL_FE_GF_gifLine(const char *first, const char *last) {
-  char line[128];
+  char line[64 + TGL_FE_GF_SCREENSHOT_NAME_SIZE];
   char *end = TGL_FE_GF_appendText(line, first);
   end = TGL_FE_GF_appendText(end, TGL_FE_GF_gifName);
   TGL_FE_GF_appendText(end, last);
@@ -85,7 +87,7 @@ void TGL_FE_GF_endGif(void) {
     TGL_FE_GF_nameGif(TGL_FE_GF_gifFrame, ++TGL_FE_GF_gifSuffix);
     result = TGL_FE_GF_gifFinished(TGL_FE_GF_gifName);
   }
-  char line[128];
+  char line[96 + TGL_FE_GF_SCREENSHOT_NAME_SIZE + TGL_FE_GF_GIF_PLACE_MAX];
   if (result == TGL_FE_GF_FILE_OK) {
     char *end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(line, "GIF saved: "), TGL_FE_GF_gifName);
     end = TGL_FE_GF_uintToStr(TGL_FE_GF_gifFrameCount, TGL_FE_GF_appendText(end, ", "));
@@ -98,12 +100,13 @@ void TGL_FE_GF_endGif(void) {
   if (left && result == TGL_FE_GF_CREATE_EXISTS) {
     char *end =
         TGL_FE_GF_appendText(line, "every name for this frame's GIF is taken: it is left in ");
-    TGL_FE_GF_appendText(end, left);
+    TGL_FE_GF_appendTextAtMost(end, left, TGL_FE_GF_GIF_PLACE_MAX);
     TGL_FE_GF_printLine(line);
   } else if (left) {
     char *end =
         TGL_FE_GF_appendText(TGL_FE_GF_appendText(line, "couldn't name "), TGL_FE_GF_gifName);
-    TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, ": the GIF is left in "), left);
+    TGL_FE_GF_appendTextAtMost(TGL_FE_GF_appendText(end, ": the GIF is left in "), left,
+                               TGL_FE_GF_GIF_PLACE_MAX);
     TGL_FE_GF_printLine(line);
   } else {
     TGL_FE_GF_gifLine("couldn't write ", "");

@@ -163,6 +163,7 @@ uint8_t TGL_FE_GF_startUp(int argc, char **argv, const TGL_FE_GF_Platform *platf
   const TGL_FE_GF_Platform *p = TGL_FE_GF_platform;
   TGL_FE_GF_commandLine = argv != 0;
   if (argv) {
+    static_assert(TGL_CLIENT_NAME_MAX == 24, "the line below names the longest name");
     if (!TGL_FE_GF_safeName(TGL_clientName()))
       TGL_FE_GF_printLine(
           "the game's name is not 1 to 24 lower-case letters, digits, - or _: it plays "

@@ -27,7 +27,8 @@ uint8_t TGL_FE_GF_saveScreenshot(const char *file, uint8_t replace) {
     TGL_FE_GF_printLine("screenshot taken");
   } else if (result == TGL_FE_GF_FILE_FAILED) {
     char line[32 + TGL_FE_GF_SCREENSHOT_NAME_SIZE];
-    TGL_FE_GF_appendText(TGL_FE_GF_appendText(line, "couldn't write screenshot "), file);
+    TGL_FE_GF_appendTextAtMost(TGL_FE_GF_appendText(line, "couldn't write screenshot "), file,
+                               TGL_FE_GF_SCREENSHOT_NAME_SIZE);
     TGL_FE_GF_printLine(line);
   }
   return result;
