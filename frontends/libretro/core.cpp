@@ -18,7 +18,10 @@ uint16_t TGL_FE_RETRO_soundPosition;
 uint8_t TGL_FE_RETRO_started;
 uint8_t TGL_FE_RETRO_ended;
 
-#define TGL_FE_RETRO_VERSION "1.0"
+// The project's version, from CMake (project(... VERSION ...)).
+#ifndef TGL_FE_RETRO_VERSION
+#error "TGL_FE_RETRO_VERSION is set by frontends/libretro/CMakeLists.txt"
+#endif
 // 320: a frame's samples, a whole number at 8000 Hz and 25 fps, so every
 // frame hands over exactly the samples of its 40 ms.
 #define TGL_FE_RETRO_FRAME_SAMPLES (TGL_SOUND_SAMPLE_RATE / TGL_FPS)

@@ -3,6 +3,9 @@
 // does on the in-memory front-end, frame by frame, for the committed play
 // demos; its save states must bring a game back so that it runs on
 // identically; and it must refuse states it cannot take.
+#include <fstream>
+#include <map>
+#include <string>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
@@ -107,11 +110,28 @@ class RetroCore : public ::testing::Test {
   }
 };
 
+// The .info RetroArch shows: the project's version and licence.
+TEST(RetroInfo, NamesTheVersionAndTheLicence) {
+  std::ifstream file(TEST_RETRO_INFO);
+  ASSERT_TRUE(file) << TEST_RETRO_INFO;
+  std::map<std::string, std::string> fields;
+  std::string line;
+  while (std::getline(file, line)) {
+    size_t equals = line.find(" = ");
+    if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
+    fields[line.substr(0, equals)] = line.substr(equals + 3);
+  }
+  EXPECT_EQ(fields["display_version"], "\"" TEST_VERSION "\"");
+  EXPECT_EQ(fields["license"], "\"zlib\"");
+  EXPECT_EQ(fields["corename"], "\"ramplet\"");
+}
+
 TEST_F(RetroCore, DescribesAGameWithoutContentAt25FramesAnd8000Hz) {
   EXPECT_EQ(core.apiVersion(), (unsigned)RETRO_API_VERSION);
   struct retro_system_info info;
   core.getSystemInfo(&info);
   EXPECT_STREQ(info.library_name, "ramplet");
+  EXPECT_STREQ(info.library_version, TEST_VERSION);
   EXPECT_FALSE(info.need_fullpath);
   EXPECT_TRUE(TEST_host.supportsNoGame);
   loadGame();
