@@ -1,5 +1,5 @@
-// The README's picture of the page: the built page (WEB_DIR) in headless
-// Chromium, round.rec loaded and rewound to its end with -S, the page as a
+// The picture of the page in the README and docs/web.md: the built page
+// (WEB_DIR) in headless Chromium, round.rec loaded and rewound to its end with -S, the page as a
 // player sees it. `cmake --build build --target docs_web_picture` runs it
 // and rewrites docs/web.png.
 //

@@ -7,7 +7,7 @@ set -eu
 
 run_pkgs="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev"
 # stress-ng keeps the CPUs busy for a run of the suite on a loaded machine
-# (README, Testing); desktop-file-utils, appstream (appstreamcli), man-db,
+# (docs/testing.md); desktop-file-utils, appstream (appstreamcli), man-db,
 # lintian and debootstrap check the installed files and the .deb packages,
 # and clang links a game against the installed libraries with a compiler
 # other than the one that built them.

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The .deb packages, as `make package` builds them:
-#   check_deb.sh build  BUILD OUT README   cpack -G DEB into OUT; files and
+#   check_deb.sh build  BUILD OUT LIST     cpack -G DEB into OUT; files as
+#                                          listed in LIST (docs/install.md),
 #                                          dependencies as expected
 #   check_deb.sh chroot OUT                the game installs with apt-get in a
 #                                          fresh debootstrap root and runs
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
 
-. "$(dirname "$0")/readme_list.sh"
+. "$(dirname "$0")/docs_list.sh"
 
 # The files of a package, without directories, as paths below /usr.
 deb_files() {
@@ -16,7 +17,7 @@ deb_files() {
 
 case $1 in
   build)
-    build=$2 out=$3 readme=$4
+    build=$2 out=$3 list=$4
     rm -rf "$out"
     mkdir -p "$out"
     (cd "$build" && cpack -G DEB -B "$out" > "$out/cpack.log") || {
@@ -30,11 +31,11 @@ case $1 in
       fail "unexpected name $(basename "$game")"
     for pair in "$game:game" "$dev:dev"; do
       deb=${pair%:*} component=${pair##*:}
-      expected=$(readme_list "$readme" "<!-- installed files: $component -->" | sort)
+      expected=$(docs_list "$list" "<!-- installed files: $component -->" | sort)
       actual=$(deb_files "$deb")
       if [ "$expected" != "$actual" ]; then
         diff <(echo "$expected") <(echo "$actual") || true
-        fail "$(basename "$deb") holds other files than the README lists"
+        fail "$(basename "$deb") holds other files than $(basename "$list") lists"
       fi
     done
     # The game's dependencies are read off its shared libraries; the static
@@ -89,5 +90,5 @@ case $1 in
     rm -rf "$root"
     echo "installed $(basename "$game") in a fresh $VERSION_CODENAME root; ramplet -h runs from PATH"
     ;;
-  *) fail "usage: $0 build BUILD OUT README | chroot OUT" ;;
+  *) fail "usage: $0 build BUILD OUT LIST | chroot OUT" ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks of an installed tree, one per call:
-#   check_install.sh files   ROOT PREFIX README   the files are the README's list
+#   check_install.sh files   ROOT PREFIX LIST     the files are those listed in LIST
+#                                                 (docs/install.md)
 #   check_install.sh desktop ROOT PREFIX          desktop-file-validate passes
 #   check_install.sh man     ROOT PREFIX          man -l renders without warnings
 #   check_install.sh icons   ROOT PREFIX          PNGs of 64, 128 and 256 pixels
@@ -9,21 +10,21 @@ check=$1 root=$2 prefix=$3
 dir=$root$prefix
 fail() { echo "FAIL: $*"; exit 1; }
 
-. "$(dirname "$0")/readme_list.sh"
+. "$(dirname "$0")/docs_list.sh"
 
 case $check in
   files)
-    readme=$4
-    expected=$( (readme_list "$readme" "<!-- installed files: game -->"
-                 readme_list "$readme" "<!-- installed files: dev -->") | sort)
-    [ -n "$expected" ] || fail "no list of installed files in $readme"
+    list=$4
+    expected=$( (docs_list "$list" "<!-- installed files: game -->"
+                 docs_list "$list" "<!-- installed files: dev -->") | sort)
+    [ -n "$expected" ] || fail "no list of installed files in $list"
     actual=$(cd "$dir" && find . -type f -o -type l | sed 's|^\./||' | sort)
     if [ "$expected" != "$actual" ]; then
-      diff <(echo "$expected") <(echo "$actual") | sed 's/^</missing:/; s/^>/not in the README:/' \
+      diff <(echo "$expected") <(echo "$actual") | sed 's/^</missing:/; s/^>/not in the list:/' \
         | grep -v '^[0-9]' || true
-      fail "the installed files differ from the README's list"
+      fail "the installed files differ from the list in $(basename "$list")"
     fi
-    echo "$(echo "$actual" | wc -l) files, as the README lists them"
+    echo "$(echo "$actual" | wc -l) files, as $(basename "$list") lists them"
     ;;
   desktop)
     entry=$dir/share/applications/ramplet.desktop

@@ -1,7 +1,8 @@
 # Sourced by the install and package checks.
-# readme_list README MARKER: the lines of the README's fenced block that
-# follows the marker line, with the machine's multiarch name for <multiarch>.
-readme_list() {
+# docs_list FILE MARKER: the lines of the fenced block of a documentation
+# file (docs/install.md) that follows the marker line, with the machine's
+# multiarch name for <multiarch>.
+docs_list() {
   local multiarch
   multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
   awk -v marker="$2" '
