@@ -3,12 +3,13 @@
 // does on the in-memory front-end, frame by frame, for the committed play
 // demos; its save states must bring a game back so that it runs on
 // identically; and it must refuse states it cannot take.
-#include <fstream>
-#include <map>
-#include <string>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "play.h"
 #include "retro_host.h"
