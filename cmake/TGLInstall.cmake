@@ -61,3 +61,14 @@ function(tgl_install_library)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${ARG_PKGCONFIG}.pc
     DESTINATION ${pc_dir} COMPONENT dev)
 endfunction()
+
+# tgl_drop_comment(target): the linked program or core without its .comment
+# section, the compiler version strings that the C library's start-up files
+# bring in even with -fno-ident; Debian's packaging tools strip it too.
+function(tgl_drop_comment target)
+  if(CMAKE_OBJCOPY)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()
