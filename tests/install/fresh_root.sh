@@ -72,6 +72,17 @@ say "debootstrap of $(. /etc/os-release && echo "$PRETTY_NAME") into $root"
 debian_root "$root" "$log.debootstrap.log"
 in_root "$root" apt-get install -y -qq --no-install-recommends git make ca-certificates sudo \
   >> "$log.debootstrap.log" 2>&1 || { tail -20 "$log.debootstrap.log"; exit 1; }
+# This machine's own certificate authorities (Debian keeps local ones in
+# /usr/local/share/ca-certificates), so that the root reaches the package
+# registries through this network as the machine does, and npm pointed at
+# the system's store when the machine's is. Nothing of the project's.
+if ls /usr/local/share/ca-certificates/*.crt > /dev/null 2>&1; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  in_root "$root" update-ca-certificates >> "$log.debootstrap.log" 2>&1
+fi
+if [ "$(npm config get cafile 2>/dev/null)" = /etc/ssl/certs/ca-certificates.crt ]; then
+  echo "cafile=/etc/ssl/certs/ca-certificates.crt" > "$root/etc/npmrc"
+fi
 # The kernel's file systems, and the machine's /dev (a slave mount: nothing
 # mounted inside propagates back) with a shared-memory directory of its own.
 mount -t proc proc "$root/proc"
