@@ -1,7 +1,7 @@
 # The project's commands. Everything is set up on first use: missing Debian
 # packages are installed (scripts/install-deps.sh), CMake configures build/.
-#   make run [ARGS="-s2 -u"]   build what playing needs (the game, the replay
-#                              tool, the libretro core) and play ramplet
+#   make run [ARGS="-s2 -u"]   build what playing needs (the game alone) and
+#                              play ramplet
 #   make libretro              build the libretro core build/ramplet_libretro.so
 #                              and its build/ramplet_libretro.info
 #   make test                  build and run every test, then again under
@@ -36,13 +36,14 @@ build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Only what playing needs: the tests, fuzzers and benchmarks are built by the
-# targets that run them (the same configuration, so nothing is configured
-# again for make test).
+# Only what playing needs, the game: the replay tool and the libretro core
+# come with make (and make libretro), the tests, fuzzers and benchmarks with
+# the targets that run them (the same configuration, so nothing is
+# configured again for make test).
 run:
 	@bash scripts/install-deps.sh run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j$(JOBS) --target ramplet ramplet-replay ramplet_libretro
+	cmake --build $(BUILD) -j$(JOBS) --target ramplet
 	./$(BUILD)/ramplet $(ARGS)
 
 libretro:

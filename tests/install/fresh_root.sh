@@ -4,10 +4,10 @@
 # release, from the mirror its apt uses, gets only git, make,
 # ca-certificates and sudo, and a user "player" with password-less sudo;
 # the repository's HEAD is cloned into the user's home. Then, as that user:
-#   run    make run, in an X server of this script's own (Xvfb); the time
-#          from the start to the game's first window is printed, and the
-#          game is ended once the window shows; then RUNS more fresh clones
-#          (default 2) do the same with the packages present
+#   run    make run (JOBS=6), in an X server of this script's own (Xvfb);
+#          the time from the start to the game's first window is printed,
+#          and the game is ended once the window shows; then RUNS more fresh
+#          clones (default 2) do the same with the packages present
 #   test   make test (JOBS=6, the machine is shared)
 # and, as root in the same root:
 #   root   ctest -L package in the user's build (the debootstrap test runs
@@ -115,7 +115,7 @@ say "cloned $head into $home/ramplet"
 timed_run() {
   local dir=$1 out=$2 start now window pid status
   start=$(date +%s.%N)
-  as_user env DISPLAY="$display" sh -c "cd $home/$dir && make run" > "$out" 2>&1 &
+  as_user env DISPLAY="$display" sh -c "cd $home/$dir && make run JOBS=6" > "$out" 2>&1 &
   local make_pid=$!
   window=
   # Generous: the first run installs the packages.
