@@ -37,15 +37,31 @@ extern "C" {
 #define TGL_BUTTON_C 6
 #define TGL_BUTTON_COUNT 7
 
+// The four sound effects. Each is 1024 samples at 8000 per second (128 ms),
+// starts and stops at once, with no fade, and does not change in pitch; a
+// new sound replaces the one playing.
+// A 500 Hz sine near full scale, at an even level: a clean beep.
 #define TGL_SOUND_TONE 0
+// A 2 kHz rasp (every other pair of samples cut to a quarter) over a 16 Hz
+// sawtooth, rising unevenly from silence to its loudest at the end: a
+// bright, buzzing chirp.
 #define TGL_SOUND_TICK 1
+// A full-scale 62.5 Hz sawtooth: a low, even buzz.
 #define TGL_SOUND_RAMP 2
+// A sawtooth of about 35 Hz made jagged by flipped bits: a rough, low
+// rattle (a fixed pattern, not hiss).
 #define TGL_SOUND_NOISE 3
 #define TGL_SOUND_COUNT 4
 
 // Every sound effect is this many samples long, at 8000 samples per second.
 #define TGL_SOUND_LENGTH 1024
 #define TGL_SOUND_SAMPLE_RATE 8000
+
+// A colour is one byte, RGB332: bits 7-5 red (0..7), bits 4-2 green (0..7),
+// bits 1-0 blue (0..3); 0 is black, 255 white. TGL_COLOR writes one from
+// its three parts (each masked to its width) and is a constant expression:
+// TGL_COLOR(7, 7, 0) is 252, yellow.
+#define TGL_COLOR(red, green, blue) ((uint8_t)((((red)&7) << 5) | (((green)&7) << 2) | ((blue)&3)))
 
 // Image transform byte: bits 0-1 rotation, bit 2 mirror (before rotation),
 // bits 3-4 scale minus one, bit 5 colour inversion; bits 6-7 ignored.
@@ -74,6 +90,15 @@ typedef struct TGL_StateBlock {
 // Supplied by the client
 // ---------------------------------------------------------------------------
 
+// TGL_init and TGL_loop are required. The entries marked optional have
+// defaults in the library, weak definitions (GCC, clang, wasm-ld) in
+// src/optional.cpp, where every optional entry gets one: a client's own
+// definition replaces the default, and for an entry the client leaves
+// out a front-end gets the default described with it, so a front-end may
+// call every entry. Define them in the game's own object files: a definition
+// in a static library of the game's is linked only when its member is needed
+// for something else.
+
 // Called exactly once, before the first frame, after the front-end is up.
 void TGL_init(void);
 // Called once per frame: one step of the client and the frame's drawing.
@@ -81,16 +106,18 @@ void TGL_init(void);
 uint8_t TGL_loop(void);
 // Optional: the client's mutable state as a list of blocks (see
 // TGL_StateBlock); stores the list's address in *blocks and returns its
-// length. Only front-ends that snapshot the whole console (save states) call
-// it, so a client that runs on no such front-end need not define it.
+// length. Front-ends that snapshot the whole console (save states) call it.
+// Left out: *blocks is null and the length 0, so a state holds none of the
+// client's state and restoring one leaves the client's state as it is.
 uint8_t TGL_clientState(const TGL_StateBlock **blocks);
 // Optional: draws the client's icon (a desktop front-end's window icon)
 // with the library's drawing calls into the top-left side x side pixels of
 // a black screen, and returns side (1..64), or 0 for none. It must change
 // nothing but the screen: no random numbers, sounds or save calls. Front-ends
 // that show an icon call it once at start-up, before TGL_init, and clear the
-// screen afterwards; a client that runs on no such front-end need not define
-// it.
+// screen afterwards. Left out: the library's mark, side 32: "TGL" in white at
+// twice the font's size on dark blue above a bar of red, green and blue as
+// wide as the colour byte's fields (3 : 3 : 2).
 uint8_t TGL_clientIcon(void);
 
 // ---------------------------------------------------------------------------

@@ -2,18 +2,19 @@
  * direction buttons, button A plays a sound and counts the presses, and the
  * count is kept in save memory, so it is still there at the next start.
  *
- * A TGL game supplies TGL_init and TGL_loop (and, for a window icon,
- * TGL_clientIcon), and draws, plays and saves only through the TGL_ calls
- * of tgl.h. The front-end it is linked with (here the SDL2 one, which has
- * the program's main) owns the window, the keys, the sound device and the
- * save file. */
+ * A TGL game supplies TGL_init and TGL_loop (and, for a window icon of its
+ * own instead of the library's, TGL_clientIcon), and draws, plays and saves
+ * only through the TGL_ calls of tgl.h. The front-end it is linked with
+ * (here the SDL2 one, which has the program's main) owns the window, the
+ * keys, the sound device and the save file. */
 #include <stdint.h>
 
 #include "tgl.h"
 
-#define HELLO_BACKGROUND 37  /* a dark blue */
-#define HELLO_FACE_COLOR 252 /* yellow */
-#define HELLO_TEXT_COLOR 255 /* white */
+/* Colours from their red (0..7), green (0..7) and blue (0..3) parts. */
+#define HELLO_BACKGROUND TGL_COLOR(1, 1, 1) /* a dark blue */
+#define HELLO_FACE_COLOR TGL_COLOR(7, 7, 0) /* yellow */
+#define HELLO_TEXT_COLOR TGL_COLOR(7, 7, 3) /* white */
 #define HELLO_FACE_SIZE 8
 #define HELLO_COUNT_INDEX 0 /* the save byte that holds the count */
 

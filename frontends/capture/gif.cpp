@@ -1,23 +1,27 @@
-// Animated GIF output through giflib, streamed into a temporary file that is
-// renamed when the recording ends: a killed program leaves at most the
-// temporary file, never a broken GIF under the final name.
+// Animated GIF output through giflib, streamed into a temporary file of the
+// recording's own that takes its final name when the recording ends: a
+// killed program leaves at most the temporary file, never a broken GIF
+// under a final name, and two recordings never share a file.
 #include <errno.h>
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tgl.h"
 #include "tgl_capture.h"
+#include "tgl_gf_posix.h"
 
 static GifFileType *TGL_FE_CAP_gif;
 static int TGL_FE_CAP_gifFd = -1;
 static uint8_t TGL_FE_CAP_gifScale;
 static uint32_t TGL_FE_CAP_gifFrameCount;
 static uint8_t TGL_FE_CAP_gifWriteFailed;
-static char TGL_FE_CAP_gifName[256];
-static char TGL_FE_CAP_gifTemporary[260];
+// The temporary file, while there is one: open while frames are added, then
+// complete until it has a name.
+static char TGL_FE_CAP_gifTemporary[TGL_FE_GF_PATH_SIZE];
+static uint8_t TGL_FE_CAP_gifPending;
 
 static int TGL_FE_CAP_gifOutput(GifFileType *gif, const GifByteType *bytes, int length) {
   (void)gif;
@@ -52,22 +56,23 @@ static uint8_t TGL_FE_CAP_gifClose(void) {
 }
 
 void TGL_FE_CAP_gifAbort(void) {
-  uint8_t open = TGL_FE_CAP_gifFd >= 0 || TGL_FE_CAP_gif;
   TGL_FE_CAP_gifClose();
-  if (open) unlink(TGL_FE_CAP_gifTemporary);
+  if (TGL_FE_CAP_gifPending) unlink(TGL_FE_CAP_gifTemporary);
+  TGL_FE_CAP_gifPending = 0;
+}
+
+void TGL_FE_CAP_gifForget(void) {
+  if (!TGL_FE_CAP_gif) TGL_FE_CAP_gifPending = 0;
 }
 
 uint8_t TGL_FE_CAP_gifStart(const char *name, uint8_t scale) {
-  if (TGL_FE_CAP_gifRecording() || scale < 1 || scale > TGL_FE_CAP_SCALE_MAX) return 0;
-  if (snprintf(TGL_FE_CAP_gifName, sizeof TGL_FE_CAP_gifName, "%s", name) >=
-      (int)sizeof TGL_FE_CAP_gifName)
-    return 0;
-  snprintf(TGL_FE_CAP_gifTemporary, sizeof TGL_FE_CAP_gifTemporary, "%s.tmp", name);
-  int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  TGL_FE_CAP_gifFd = open(TGL_FE_CAP_gifTemporary, flags, 0666);
-  if (TGL_FE_CAP_gifFd < 0 && errno == EEXIST && unlink(TGL_FE_CAP_gifTemporary) == 0)
-    TGL_FE_CAP_gifFd = open(TGL_FE_CAP_gifTemporary, flags, 0666);
+  if (TGL_FE_CAP_gifPending || scale < 1 || scale > TGL_FE_CAP_SCALE_MAX) return 0;
+  mode_t mask = umask(0);
+  umask(mask);
+  TGL_FE_CAP_gifFd = TGL_FE_GF_createTemporary(
+      name, (uint32_t)(0666 & ~mask), TGL_FE_CAP_gifTemporary, sizeof TGL_FE_CAP_gifTemporary);
   if (TGL_FE_CAP_gifFd < 0) return 0;
+  TGL_FE_CAP_gifPending = 1;
   TGL_FE_CAP_gifWriteFailed = 0;
   TGL_FE_CAP_gifFrameCount = 0;
   TGL_FE_CAP_gifScale = scale;
@@ -134,11 +139,18 @@ uint8_t TGL_FE_CAP_gifAddFrame(const uint8_t *screen) {
   return 1;
 }
 
-uint8_t TGL_FE_CAP_gifFinish(void) {
-  if (!TGL_FE_CAP_gif) return 0;
-  if (!TGL_FE_CAP_gifClose() || rename(TGL_FE_CAP_gifTemporary, TGL_FE_CAP_gifName) != 0) {
-    unlink(TGL_FE_CAP_gifTemporary);
-    return 0;
+uint8_t TGL_FE_CAP_gifFinish(const char *name, uint8_t replace) {
+  if (!TGL_FE_CAP_gifPending) return TGL_FE_GF_FILE_FAILED;
+  if (TGL_FE_CAP_gif && !TGL_FE_CAP_gifClose()) {
+    TGL_FE_CAP_gifAbort();
+    return TGL_FE_GF_FILE_FAILED;
   }
-  return 1;
+  uint8_t result = replace ? TGL_FE_GF_replaceName(TGL_FE_CAP_gifTemporary, name)
+                           : TGL_FE_GF_claimName(TGL_FE_CAP_gifTemporary, name);
+  if (result == TGL_FE_GF_FILE_OK) TGL_FE_CAP_gifPending = 0;
+  return result;
+}
+
+const char *TGL_FE_CAP_gifTemporaryName(void) {
+  return TGL_FE_CAP_gifPending ? TGL_FE_CAP_gifTemporary : NULL;
 }

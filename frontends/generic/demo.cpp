@@ -22,10 +22,22 @@ static uint8_t TGL_FE_GF_demoHasLast;
 static uint8_t TGL_FE_GF_demoOpenLine;
 // This frame's buttons come from the replay (decided before the frame).
 static uint8_t TGL_FE_GF_demoReplayFrame;
+// Bytes written since the file was opened for writing, and that count just
+// after the last record of no button held written since (0: the file as it
+// was opened).
+static uint32_t TGL_FE_GF_demoWritten;
+static uint32_t TGL_FE_GF_demoReleasedAt;
 
 static uint8_t TGL_FE_GF_isReading(void) {
   return (uint8_t)(TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_REPLAY ||
                    TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_REWIND);
+}
+
+// The demo file has just been opened for writing.
+static void TGL_FE_GF_startWriting(void) {
+  TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_RECORD;
+  TGL_FE_GF_demoWritten = 0;
+  TGL_FE_GF_demoReleasedAt = 0;
 }
 
 // A write that failed has put the file back to its last whole line; the
@@ -37,13 +49,42 @@ static void TGL_FE_GF_stopRecording(void) {
   TGL_FE_GF_parameters['r'] = 0;
 }
 
+// The record of frame with buttons could not be written (a full disk, a
+// file-size limit). The file ends on its last whole line; if that record
+// holds a button, a replay would hold it for ever, so the file is left
+// ending with no button held:
+//   1. An end record of no button for the frame of the failed record is
+//      appended: the replay is then whole up to that frame. (This helps a
+//      write that failed for a passing reason; a failed record of no button
+//      would be the same record again and is not retried.)
+//   2. If that cannot be written either (a full disk has no room for a
+//      second record of the same size), the file is cut back to just after
+//      the last record of no button that this run wrote, or to where it
+//      stood when it was opened. Lost then: the last press and all after
+//      it; the replay ends in the frame of that release.
+// Then the recording stops, with one line.
+static void TGL_FE_GF_writeFailed(uint32_t frame, uint8_t buttons) {
+  if (TGL_FE_GF_buttonStates != 0) {
+    uint8_t ended = 0;
+    if (buttons != 0) {
+      char record[TGL_FE_GF_DEMO_RECORD_SIZE];
+      TGL_FE_GF_formatDemoRecord(frame, 0, record);
+      ended = TGL_FE_GF_demoFileWrite(record, TGL_FE_GF_DEMO_RECORD_SIZE) == TGL_FE_GF_FILE_OK;
+    }
+    if (!ended) TGL_FE_GF_demoFileCut(TGL_FE_GF_demoReleasedAt);
+  }
+  TGL_FE_GF_stopRecording();
+}
+
 static uint8_t TGL_FE_GF_writeRecord(uint32_t frame, uint8_t buttons) {
   char record[TGL_FE_GF_DEMO_RECORD_SIZE];
   TGL_FE_GF_formatDemoRecord(frame, buttons, record);
   if (TGL_FE_GF_demoFileWrite(record, TGL_FE_GF_DEMO_RECORD_SIZE) != TGL_FE_GF_FILE_OK) {
-    TGL_FE_GF_stopRecording();
+    TGL_FE_GF_writeFailed(frame, buttons);
     return 0;
   }
+  TGL_FE_GF_demoWritten += TGL_FE_GF_DEMO_RECORD_SIZE;
+  if (buttons == 0) TGL_FE_GF_demoReleasedAt = TGL_FE_GF_demoWritten;
   TGL_FE_GF_buttonStates = buttons;
   TGL_FE_GF_demoLastFrame = frame;
   TGL_FE_GF_demoHasLast = 1;
@@ -53,11 +94,17 @@ static uint8_t TGL_FE_GF_writeRecord(uint32_t frame, uint8_t buttons) {
 void TGL_FE_GF_demoStart(void) {
   uint8_t *p = TGL_FE_GF_parameters;
   if (p['p']) {
-    if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ) == TGL_FE_GF_FILE_OK) {
+    uint8_t result = TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ);
+    if (result == TGL_FE_GF_FILE_OK) {
       TGL_FE_GF_demoMode = p['P'] ? TGL_FE_GF_DEMO_REWIND : TGL_FE_GF_DEMO_REPLAY;
       TGL_FE_GF_readNextDemoRecord();
     } else {
-      TGL_FE_GF_printLine("couldn't open demo file for reading");
+      if (result == TGL_FE_GF_FILE_KEPT) {
+        // Not a regular file: nothing is recorded into it either.
+        p['r'] = 0;
+      } else {
+        TGL_FE_GF_printLine("couldn't open demo file for reading");
+      }
       p['p'] = 0;
       p['P'] = 0;
       // Nothing to replay: start paused now, as without a demo option.
@@ -69,9 +116,9 @@ void TGL_FE_GF_demoStart(void) {
   if (p['r'] && TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_OFF) {
     uint8_t result = TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_WRITE);
     if (result == TGL_FE_GF_FILE_OK) {
-      TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_RECORD;
+      TGL_FE_GF_startWriting();
     } else {
-      if (result != TGL_FE_GF_FILE_LOCKED)
+      if (result == TGL_FE_GF_FILE_FAILED)
         TGL_FE_GF_printLine("couldn't open demo file for writing");
       p['r'] = 0;
     }
@@ -117,9 +164,13 @@ static void TGL_FE_GF_endReplay(void) {
     p['P'] = 0;
     TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
     if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_APPEND) == TGL_FE_GF_FILE_OK) {
-      TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_RECORD;
-      if (TGL_FE_GF_demoOpenLine && TGL_FE_GF_demoFileWrite("\n", 1) != TGL_FE_GF_FILE_OK)
-        TGL_FE_GF_stopRecording();
+      TGL_FE_GF_startWriting();
+      if (TGL_FE_GF_demoOpenLine) {
+        if (TGL_FE_GF_demoFileWrite("\n", 1) == TGL_FE_GF_FILE_OK)
+          TGL_FE_GF_demoWritten = 1;
+        else
+          TGL_FE_GF_stopRecording();
+      }
     } else {
       p['r'] = 0;
     }
@@ -223,4 +274,6 @@ void TGL_FE_GF_resetDemo(void) {
   TGL_FE_GF_demoHasLast = 0;
   TGL_FE_GF_demoOpenLine = 0;
   TGL_FE_GF_demoReplayFrame = 0;
+  TGL_FE_GF_demoWritten = 0;
+  TGL_FE_GF_demoReleasedAt = 0;
 }

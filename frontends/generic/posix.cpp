@@ -1,6 +1,9 @@
 // Files and console output on a POSIX system.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,9 +17,11 @@ FILE *TGL_FE_GF_recordFile;
 const char *TGL_FE_GF_demoFileName = TGL_FE_GF_DEMO_FILE;
 const char *TGL_FE_GF_saveFileName = TGL_FE_GF_SAVE_FILE;
 const char *TGL_FE_GF_saveTempFileName = TGL_FE_GF_SAVE_TEMP_FILE;
+uint8_t TGL_FE_GF_demoFileAnyKind;
 
-// Length of the demo file up to its last whole record: a failed write is
-// cut back to it.
+// Length of the demo file when it was opened for writing, and up to its
+// last whole write: a failed write is cut back to the latter.
+static long TGL_FE_GF_demoOpenLength;
 static long TGL_FE_GF_demoGoodLength;
 // Size of the demo file opened for reading, for the progress.
 static long TGL_FE_GF_demoReadSize;
@@ -26,6 +31,12 @@ static long TGL_FE_GF_demoReadSize;
 #define TGL_FE_GF_LOCK_REFUSED 2
 static uint8_t TGL_FE_GF_lockState;
 static int TGL_FE_GF_lockFd = -1;
+
+// Links followed from one name before it counts as a loop.
+#define TGL_FE_GF_LINKS_MAX 8
+// What TGL_FE_GF_createTemporary adds to a name: ".XXXXXX.tmp".
+#define TGL_FE_GF_TEMPORARY_SUFFIX ".tmp"
+#define TGL_FE_GF_TEMPORARY_RANDOM 6
 
 FILE *TGL_FE_GF_statusOutput;
 
@@ -37,48 +48,226 @@ void TGL_FE_GF_printLine(const char *line) {
   fprintf(TGL_FE_GF_status(), "%s\n", line);
 }
 
+void TGL_FE_GF_startPosix(void) {
+  struct sigaction ignore;
+  memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, NULL);
+}
+
 static void TGL_FE_GF_saveFileUnreadable(void) {
   fprintf(TGL_FE_GF_status(),
           "couldn't read save file %s: it is left as it is and nothing is saved\n",
           TGL_FE_GF_saveFileName);
 }
 
-// 1 when this copy may write the save and demo files. A file system
-// without flock does not stop the program.
-static uint8_t TGL_FE_GF_takeLock(void) {
+uint8_t TGL_FE_GF_lockDirectory(const char *dir) {
   if (TGL_FE_GF_lockState == TGL_FE_GF_LOCK_UNTRIED) {
     TGL_FE_GF_lockState = TGL_FE_GF_LOCK_HELD;
-    TGL_FE_GF_lockFd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    TGL_FE_GF_lockFd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (TGL_FE_GF_lockFd >= 0 && flock(TGL_FE_GF_lockFd, LOCK_EX | LOCK_NB) != 0 &&
-        errno == EWOULDBLOCK) {
+        errno == EWOULDBLOCK)
       TGL_FE_GF_lockState = TGL_FE_GF_LOCK_REFUSED;
-      fprintf(TGL_FE_GF_status(), "another ramplet runs in this directory: not writing %s or %s\n",
-              TGL_FE_GF_saveFileName, TGL_FE_GF_demoFileName);
-    }
   }
   return TGL_FE_GF_lockState == TGL_FE_GF_LOCK_HELD;
 }
 
+// 1 when this copy may write the save and demo files: the lock of the
+// working directory, unless a tool has taken that of another directory.
+static uint8_t TGL_FE_GF_takeLock(void) {
+  uint8_t untried = TGL_FE_GF_lockState == TGL_FE_GF_LOCK_UNTRIED;
+  uint8_t held = TGL_FE_GF_lockDirectory(".");
+  if (untried && !held)
+    fprintf(TGL_FE_GF_status(), "another ramplet runs in this directory: not writing %s or %s\n",
+            TGL_FE_GF_saveFileName, TGL_FE_GF_demoFileName);
+  return held;
+}
+
+uint8_t TGL_FE_GF_directoryOf(const char *path, char *dir, uint32_t size) {
+  const char *slash = strrchr(path, '/');
+  size_t length = !slash ? 1 : slash == path ? 1 : (size_t)(slash - path);
+  if (length + 1 > size) return 0;
+  memcpy(dir, !slash ? "." : path, length);
+  dir[length] = 0;
+  return 1;
+}
+
+// Syncs the directory that holds name, so that a rename in it survives a
+// power cut. Once the rename is done the name is the new file's whatever
+// the sync gives (some file systems cannot sync a directory): it is not a
+// failed write.
+static void TGL_FE_GF_syncDirectoryOf(const char *name) {
+  char dir[TGL_FE_GF_PATH_SIZE];
+  if (!TGL_FE_GF_directoryOf(name, dir, sizeof dir)) return;
+  int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  int synced = fsync(fd);
+  (void)synced;
+  close(fd);
+}
+
+uint8_t TGL_FE_GF_followOwnLinks(const char *name, char *file, uint32_t size) {
+  size_t length = strlen(name);
+  if (length + 1 > size) return TGL_FE_GF_LINKS_FAILED;
+  memcpy(file, name, length + 1);
+  for (uint8_t hops = 0;; hops++) {
+    struct stat st;
+    if (lstat(file, &st) != 0)
+      return errno == ENOENT ? TGL_FE_GF_LINKS_FOLLOWED : TGL_FE_GF_LINKS_FAILED;
+    if (!S_ISLNK(st.st_mode)) return TGL_FE_GF_LINKS_FOLLOWED;
+    if (st.st_uid != geteuid() && st.st_uid != 0) return TGL_FE_GF_LINK_FOREIGN;
+    if (hops == TGL_FE_GF_LINKS_MAX) return TGL_FE_GF_LINKS_FAILED;
+    char target[TGL_FE_GF_PATH_SIZE];
+    ssize_t n = readlink(file, target, sizeof target);
+    if (n <= 0 || (size_t)n >= sizeof target) return TGL_FE_GF_LINKS_FAILED;
+    target[n] = 0;
+    if (target[0] == '/') {
+      if ((size_t)n + 1 > size) return TGL_FE_GF_LINKS_FAILED;
+      memcpy(file, target, (size_t)n + 1);
+      continue;
+    }
+    // A relative target starts from the link's own directory.
+    char dir[TGL_FE_GF_PATH_SIZE];
+    if (!TGL_FE_GF_directoryOf(file, dir, sizeof dir)) return TGL_FE_GF_LINKS_FAILED;
+    size_t dirLength = strlen(dir);
+    if (dirLength + 1 + (size_t)n + 1 > size) return TGL_FE_GF_LINKS_FAILED;
+    memcpy(file, dir, dirLength);
+    file[dirLength] = '/';
+    memcpy(file + dirLength + 1, target, (size_t)n + 1);
+  }
+}
+
+int TGL_FE_GF_createTemporary(const char *name, uint32_t mode, char *temporary, uint32_t size) {
+  int length = snprintf(temporary, size, "%s.XXXXXX" TGL_FE_GF_TEMPORARY_SUFFIX, name);
+  if (length < 0 || (uint32_t)length >= size) {
+    if (size) temporary[0] = 0;
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  // O_CREAT | O_EXCL: a new file, never an existing one or a link's target.
+  int fd = mkostemps(temporary, (int)strlen(TGL_FE_GF_TEMPORARY_SUFFIX), O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fchmod(fd, (mode_t)mode) != 0) {
+    int error = errno;
+    close(fd);
+    unlink(temporary);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+uint8_t TGL_FE_GF_nameTaken(const char *name) {
+  struct stat st;
+  if (lstat(name, &st) == 0) return 1;
+  char dir[TGL_FE_GF_PATH_SIZE];
+  if (!TGL_FE_GF_directoryOf(name, dir, sizeof dir)) return 1;
+  const char *slash = strrchr(name, '/');
+  const char *base = slash ? slash + 1 : name;
+  size_t baseLength = strlen(base);
+  size_t suffixLength = strlen(TGL_FE_GF_TEMPORARY_SUFFIX);
+  DIR *entries = opendir(dir);
+  if (!entries) return 0;
+  uint8_t taken = 0;
+  struct dirent *entry;
+  while (!taken && (entry = readdir(entries)) != NULL) {
+    const char *n = entry->d_name;
+    taken = (uint8_t)(strlen(n) == baseLength + 1 + TGL_FE_GF_TEMPORARY_RANDOM + suffixLength &&
+                      strncmp(n, base, baseLength) == 0 && n[baseLength] == '.' &&
+                      strcmp(n + baseLength + 1 + TGL_FE_GF_TEMPORARY_RANDOM,
+                             TGL_FE_GF_TEMPORARY_SUFFIX) == 0);
+  }
+  closedir(entries);
+  return taken;
+}
+
+uint8_t TGL_FE_GF_claimName(const char *temporary, const char *name) {
+  if (renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return TGL_FE_GF_CREATE_EXISTS;
+    if (errno != EINVAL && errno != ENOSYS) return TGL_FE_GF_FILE_FAILED;
+    // A file system without RENAME_NOREPLACE: a second name, which link()
+    // makes only where none is, then the first one removed.
+    if (link(temporary, name) != 0)
+      return errno == EEXIST ? TGL_FE_GF_CREATE_EXISTS : TGL_FE_GF_FILE_FAILED;
+    unlink(temporary);
+  }
+  TGL_FE_GF_syncDirectoryOf(name);
+  return TGL_FE_GF_FILE_OK;
+}
+
+uint8_t TGL_FE_GF_replaceName(const char *temporary, const char *name) {
+  if (rename(temporary, name) != 0) return TGL_FE_GF_FILE_FAILED;
+  TGL_FE_GF_syncDirectoryOf(name);
+  return TGL_FE_GF_FILE_OK;
+}
+
+// The demo file ----------------------------------------------------------------
+
+static uint8_t TGL_FE_GF_demoFileNotRegular(void) {
+  fprintf(TGL_FE_GF_status(),
+          "demo file %s is not a regular file: it is left as it is and nothing is replayed or "
+          "recorded\n",
+          TGL_FE_GF_demoFileName);
+  return TGL_FE_GF_FILE_KEPT;
+}
+
+// Opens the demo file's name with flags into *fd: only a regular file, never
+// through a link (O_NOFOLLOW) and never waiting for a pipe's other end
+// (O_NONBLOCK, cleared once the file is known to be regular).
+static uint8_t TGL_FE_GF_openDemo(int flags, int *fd) {
+  int guard = TGL_FE_GF_demoFileAnyKind ? 0 : O_NOFOLLOW | O_NONBLOCK;
+  *fd = open(TGL_FE_GF_demoFileName, flags | guard | O_CLOEXEC, 0666);
+  if (*fd < 0) {
+    // A link, a pipe without a reader (or a socket), a directory.
+    if (guard && (errno == ELOOP || errno == ENXIO || errno == EISDIR))
+      return TGL_FE_GF_demoFileNotRegular();
+    return TGL_FE_GF_FILE_FAILED;
+  }
+  struct stat st;
+  if (fstat(*fd, &st) != 0) {
+    close(*fd);
+    return TGL_FE_GF_FILE_FAILED;
+  }
+  if (guard && !S_ISREG(st.st_mode)) {
+    close(*fd);
+    return TGL_FE_GF_demoFileNotRegular();
+  }
+  if (guard) fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
+  return TGL_FE_GF_FILE_OK;
+}
+
 uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode) {
   TGL_FE_GF_demoFileClose();
+  int fd;
   if (mode == TGL_FE_GF_FILE_READ) {
-    TGL_FE_GF_recordFile = fopen(TGL_FE_GF_demoFileName, "r");
-    if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
+    uint8_t result = TGL_FE_GF_openDemo(O_RDONLY, &fd);
+    if (result != TGL_FE_GF_FILE_OK) return result;
+    TGL_FE_GF_recordFile = fdopen(fd, "r");
+    if (!TGL_FE_GF_recordFile) {
+      close(fd);
+      return TGL_FE_GF_FILE_FAILED;
+    }
     struct stat st;
-    TGL_FE_GF_demoReadSize = fstat(fileno(TGL_FE_GF_recordFile), &st) == 0 ? (long)st.st_size : 0;
+    TGL_FE_GF_demoReadSize = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
     return TGL_FE_GF_FILE_OK;
   }
   if (!TGL_FE_GF_takeLock()) return TGL_FE_GF_FILE_LOCKED;
-  TGL_FE_GF_recordFile = fopen(TGL_FE_GF_demoFileName, mode == TGL_FE_GF_FILE_APPEND ? "a" : "w");
-  if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
-  // Unbuffered: each record goes to the file in one write as it is made, and
-  // a failed one leaves nothing in a buffer that closing would write later.
-  setvbuf(TGL_FE_GF_recordFile, NULL, _IONBF, 0);
-  TGL_FE_GF_demoGoodLength = 0;
-  if (fseek(TGL_FE_GF_recordFile, 0, SEEK_END) == 0) {
-    long end = ftell(TGL_FE_GF_recordFile);
-    if (end > 0) TGL_FE_GF_demoGoodLength = end;
+  // Every write goes to the end (O_APPEND), also after a failed one was cut.
+  uint8_t result = TGL_FE_GF_openDemo(O_WRONLY | O_CREAT | O_APPEND, &fd);
+  if (result != TGL_FE_GF_FILE_OK) return result;
+  if (mode == TGL_FE_GF_FILE_WRITE && ftruncate(fd, 0) != 0) {
+    close(fd);
+    return TGL_FE_GF_FILE_FAILED;
   }
+  TGL_FE_GF_recordFile = fdopen(fd, "a");
+  if (!TGL_FE_GF_recordFile) {
+    close(fd);
+    return TGL_FE_GF_FILE_FAILED;
+  }
+  struct stat st;
+  TGL_FE_GF_demoOpenLength = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
+  TGL_FE_GF_demoGoodLength = TGL_FE_GF_demoOpenLength;
   return TGL_FE_GF_FILE_OK;
 }
 
@@ -89,21 +278,36 @@ int16_t TGL_FE_GF_demoFileReadByte(void) {
 }
 
 uint8_t TGL_FE_GF_demoFileWrite(const char *bytes, uint8_t length) {
-  FILE *file = TGL_FE_GF_recordFile;
-  if (!file) return TGL_FE_GF_FILE_FAILED;
-  // Written at once, so a run that is killed keeps its input so far.
-  if (fwrite(bytes, 1, length, file) == length && fflush(file) == 0) {
+  if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
+  int fd = fileno(TGL_FE_GF_recordFile);
+  // Written at once, past the stream (which buffers nothing of a file opened
+  // for writing), so a run that is killed keeps its input so far.
+  uint8_t done = 0;
+  while (done < length) {
+    ssize_t n = write(fd, bytes + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done = (uint8_t)(done + n);
+  }
+  if (done == length) {
     TGL_FE_GF_demoGoodLength += length;
     return TGL_FE_GF_FILE_OK;
   }
   // What did not fit is dropped with the part that did: the file ends on
   // its last whole line. A failed cut leaves a partial last line, which the
   // reader skips.
-  int cut = ftruncate(fileno(file), TGL_FE_GF_demoGoodLength);
+  int cut = ftruncate(fd, TGL_FE_GF_demoGoodLength);
   (void)cut;
-  fclose(file);
-  TGL_FE_GF_recordFile = NULL;
   return TGL_FE_GF_FILE_FAILED;
+}
+
+uint8_t TGL_FE_GF_demoFileCut(uint32_t written) {
+  if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
+  long length = TGL_FE_GF_demoOpenLength + (long)written;
+  if (length > TGL_FE_GF_demoGoodLength) return TGL_FE_GF_FILE_FAILED;
+  if (ftruncate(fileno(TGL_FE_GF_recordFile), length) != 0) return TGL_FE_GF_FILE_FAILED;
+  TGL_FE_GF_demoGoodLength = length;
+  return TGL_FE_GF_FILE_OK;
 }
 
 void TGL_FE_GF_demoFileClose(void) {
@@ -119,11 +323,35 @@ uint16_t TGL_FE_GF_demoFileProgress(void) {
   return (uint16_t)((long long)at * 1000 / TGL_FE_GF_demoReadSize);
 }
 
+// The save file ----------------------------------------------------------------
+
+// The save file's name followed through the player's links: the file that
+// is read and replaced.
+static char TGL_FE_GF_savePath[TGL_FE_GF_PATH_SIZE];
+
+// Follows the save file's name into TGL_FE_GF_savePath; 0 (after the line
+// saying why, when say is set) when it must be left as it is.
+static uint8_t TGL_FE_GF_findSaveFile(uint8_t say) {
+  uint8_t links = TGL_FE_GF_followOwnLinks(TGL_FE_GF_saveFileName, TGL_FE_GF_savePath,
+                                           sizeof TGL_FE_GF_savePath);
+  if (links == TGL_FE_GF_LINKS_FOLLOWED) return 1;
+  if (!say) return 0;
+  if (links == TGL_FE_GF_LINK_FOREIGN)
+    fprintf(TGL_FE_GF_status(),
+            "save file %s is a link owned by another user: it is left as it is and nothing is "
+            "saved\n",
+            TGL_FE_GF_saveFileName);
+  else
+    TGL_FE_GF_saveFileUnreadable();
+  return 0;
+}
+
 uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
   uint8_t mayWrite = TGL_FE_GF_takeLock();
+  if (!TGL_FE_GF_findSaveFile(1)) return TGL_FE_GF_SAVE_KEEP;
   // Without O_NONBLOCK, opening a named pipe under the name would wait for a
   // writer for ever; what is opened is checked to be a regular file below.
-  int fd = open(TGL_FE_GF_saveFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = open(TGL_FE_GF_savePath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return mayWrite ? TGL_FE_GF_SAVE_MISSING : TGL_FE_GF_SAVE_KEEP;
     TGL_FE_GF_saveFileUnreadable();
@@ -164,19 +392,20 @@ uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
 // Creates name for writing, never through a link and never over an
 // existing file: a stale temporary file (or a link planted under its name)
 // is removed first.
-static int TGL_FE_GF_createExclusive(const char *name, mode_t mode, uint8_t removeStale) {
-  int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0 && errno == EEXIST && removeStale && unlink(name) == 0)
-    fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+static int TGL_FE_GF_createExclusive(const char *name, mode_t mode) {
+  int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(name, flags, mode);
+  if (fd < 0 && errno == EEXIST && unlink(name) == 0) fd = open(name, flags, mode);
   return fd;
 }
 
-// Writes all bytes, makes them durable and closes fd; 0 on any failure.
+// Writes all bytes at offset 0, makes them durable and closes fd; 0 on any
+// failure.
 static uint8_t TGL_FE_GF_writeAll(int fd, const uint8_t *bytes, uint32_t size) {
   uint8_t ok = 1;
   uint32_t done = 0;
   while (ok && done < size) {
-    ssize_t n = write(fd, bytes + done, size - done);
+    ssize_t n = pwrite(fd, bytes + done, size - done, (off_t)done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
       ok = 0;
@@ -194,53 +423,94 @@ static mode_t TGL_FE_GF_newFileMode(void) {
   return (mode_t)(0666 & ~mask);
 }
 
-// Writes bytes to temporary, then renames it over name, keeping mode.
-static uint8_t TGL_FE_GF_replaceFile(const char *name, const char *temporary, const uint8_t *bytes,
-                                     uint32_t size, mode_t mode) {
-  int fd = TGL_FE_GF_createExclusive(temporary, 0600, 1);
+// Writes the save file in place, for a directory that takes no new file:
+// the new bytes over the old ones, then the file cut to their length (so at
+// no moment is it shorter than before), synced.
+static uint8_t TGL_FE_GF_writeInPlace(const char *name, const uint8_t *bytes, uint32_t size) {
+  int fd = open(name, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return TGL_FE_GF_FILE_FAILED;
-  if (fchmod(fd, mode) != 0) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    unlink(temporary);
     return TGL_FE_GF_FILE_FAILED;
   }
-  if (!TGL_FE_GF_writeAll(fd, bytes, size)) {
-    unlink(temporary);
-    return TGL_FE_GF_FILE_FAILED;
+  uint8_t ok = 1;
+  uint32_t done = 0;
+  while (ok && done < size) {
+    ssize_t n = pwrite(fd, bytes + done, size - done, (off_t)done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      ok = 0;
+    else
+      done += (uint32_t)n;
   }
-  if (rename(temporary, name) != 0) {
-    unlink(temporary);
-    return TGL_FE_GF_FILE_FAILED;
-  }
-  return TGL_FE_GF_FILE_OK;
+  if (ok && st.st_size > (off_t)size && ftruncate(fd, (off_t)size) != 0) ok = 0;
+  if (ok && fsync(fd) != 0) ok = 0;
+  if (close(fd) != 0) ok = 0;
+  return ok ? TGL_FE_GF_FILE_OK : TGL_FE_GF_FILE_FAILED;
 }
 
 uint8_t TGL_FE_GF_saveFileWrite(const uint8_t *bytes, uint8_t size) {
   if (!TGL_FE_GF_takeLock()) return TGL_FE_GF_FILE_LOCKED;
+  if (!TGL_FE_GF_findSaveFile(0)) return TGL_FE_GF_FILE_FAILED;
+  const char *file = TGL_FE_GF_savePath;
   struct stat st;
-  mode_t mode = stat(TGL_FE_GF_saveFileName, &st) == 0 ? (mode_t)(st.st_mode & 07777)
-                                                       : TGL_FE_GF_newFileMode();
-  return TGL_FE_GF_replaceFile(TGL_FE_GF_saveFileName, TGL_FE_GF_saveTempFileName, bytes, size,
-                               mode);
-}
-
-uint8_t TGL_FE_GF_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
-                             uint8_t replace) {
-  if (replace) {
-    char temporary[256];
-    size_t length = strlen(name);
-    if (length + 5 > sizeof temporary) return TGL_FE_GF_FILE_FAILED;
-    memcpy(temporary, name, length);
-    memcpy(temporary + length, ".tmp", 5);
-    return TGL_FE_GF_replaceFile(name, temporary, bytes, size, TGL_FE_GF_newFileMode());
+  uint8_t exists = lstat(file, &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return TGL_FE_GF_FILE_FAILED;
+  mode_t mode = exists ? (mode_t)(st.st_mode & 07777) : TGL_FE_GF_newFileMode();
+  // The save file under its own name takes the one temporary name, which
+  // the directory lock keeps to this copy. A file reached through a link
+  // lies in a directory that no lock covers: its temporary is one of its
+  // own.
+  char temporary[TGL_FE_GF_PATH_SIZE];
+  int fd;
+  if (strcmp(file, TGL_FE_GF_saveFileName) == 0) {
+    snprintf(temporary, sizeof temporary, "%s", TGL_FE_GF_saveTempFileName);
+    fd = TGL_FE_GF_createExclusive(temporary, 0600);
+    if (fd >= 0 && fchmod(fd, mode) != 0) {
+      close(fd);
+      unlink(temporary);
+      return TGL_FE_GF_FILE_FAILED;
+    }
+  } else {
+    fd = TGL_FE_GF_createTemporary(file, (uint32_t)mode, temporary, sizeof temporary);
   }
-  int fd = TGL_FE_GF_createExclusive(name, 0666, 0);
-  if (fd < 0) return errno == EEXIST ? TGL_FE_GF_CREATE_EXISTS : TGL_FE_GF_FILE_FAILED;
-  if (!TGL_FE_GF_writeAll(fd, bytes, size)) {
-    unlink(name);
+  if (fd < 0) {
+    // No new file can be made beside it (no write permission on the
+    // directory, or an immutable one): the file itself may still be
+    // writable, and is then written in place.
+    if (exists && (errno == EACCES || errno == EPERM))
+      return TGL_FE_GF_writeInPlace(file, bytes, size);
+    return TGL_FE_GF_FILE_FAILED;
+  }
+  if (!TGL_FE_GF_writeAll(fd, bytes, size) ||
+      TGL_FE_GF_replaceName(temporary, file) != TGL_FE_GF_FILE_OK) {
+    unlink(temporary);
     return TGL_FE_GF_FILE_FAILED;
   }
   return TGL_FE_GF_FILE_OK;
+}
+
+// New files ------------------------------------------------------------------------
+
+uint8_t TGL_FE_GF_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
+                             uint8_t replace) {
+  struct stat st;
+  if (!replace && lstat(name, &st) == 0) return TGL_FE_GF_CREATE_EXISTS;
+  // The bytes go to a temporary file of this run's own: a write that fails
+  // half-way (a full disk) never leaves a partial file under the name.
+  char temporary[TGL_FE_GF_PATH_SIZE];
+  int fd = TGL_FE_GF_createTemporary(name, (uint32_t)TGL_FE_GF_newFileMode(), temporary,
+                                     sizeof temporary);
+  if (fd < 0) return TGL_FE_GF_FILE_FAILED;
+  if (!TGL_FE_GF_writeAll(fd, bytes, size)) {
+    unlink(temporary);
+    return TGL_FE_GF_FILE_FAILED;
+  }
+  uint8_t result =
+      replace ? TGL_FE_GF_replaceName(temporary, name) : TGL_FE_GF_claimName(temporary, name);
+  if (result != TGL_FE_GF_FILE_OK) unlink(temporary);
+  return result;
 }
 
 void TGL_FE_GF_resetPosix(void) {
@@ -248,6 +518,7 @@ void TGL_FE_GF_resetPosix(void) {
   if (TGL_FE_GF_lockFd >= 0) close(TGL_FE_GF_lockFd);
   TGL_FE_GF_lockFd = -1;
   TGL_FE_GF_lockState = TGL_FE_GF_LOCK_UNTRIED;
+  TGL_FE_GF_demoOpenLength = 0;
   TGL_FE_GF_demoGoodLength = 0;
   TGL_FE_GF_demoReadSize = 0;
 }

@@ -55,16 +55,26 @@ uint8_t TGL_FE_GF_rewindPoll(void);
 // Writing is refused because another copy of the program holds the files of
 // this place; the platform has said so once.
 #define TGL_FE_GF_FILE_LOCKED 2
+// The name is not a regular file (a link, a pipe, a directory, a device):
+// it is left alone, the demo is off; the platform has said so once.
+#define TGL_FE_GF_FILE_KEPT 4
 
 // Opens the demo file in one of the modes above; one demo file at a time.
+// Returns TGL_FE_GF_FILE_OK, TGL_FE_GF_FILE_FAILED, TGL_FE_GF_FILE_LOCKED
+// (writing) or TGL_FE_GF_FILE_KEPT.
 uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode);
 // The next byte of the demo file opened for reading, or -1 at its end or on
 // a read error.
 int16_t TGL_FE_GF_demoFileReadByte(void);
 // Appends length bytes and makes them durable against a killed process.
 // Returns TGL_FE_GF_FILE_OK, or TGL_FE_GF_FILE_FAILED after putting the file
-// back to its length before the call (so it stays whole lines).
+// back to its length before the call (so it stays whole lines); the file
+// stays open either way.
 uint8_t TGL_FE_GF_demoFileWrite(const char *bytes, uint8_t length);
+// Cuts the demo file opened for writing back to where it stood after the
+// first written bytes that this opening wrote (0: as it was opened).
+// Returns TGL_FE_GF_FILE_OK or TGL_FE_GF_FILE_FAILED.
+uint8_t TGL_FE_GF_demoFileCut(uint32_t written);
 // Closes the demo file if one is open.
 void TGL_FE_GF_demoFileClose(void);
 
@@ -80,7 +90,9 @@ void TGL_FE_GF_demoFileClose(void);
 // line saying why.
 uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size);
 // Replaces the save file with size bytes, atomically: after a crash it holds
-// either the old or the new bytes. TGL_FE_GF_FILE_OK on success.
+// either the old or the new bytes (where the platform has no way to do that
+// but to write in place, its header says when it does). TGL_FE_GF_FILE_OK
+// on success.
 uint8_t TGL_FE_GF_saveFileWrite(const uint8_t *bytes, uint8_t size);
 
 // Screenshots and other new files --------------------------------------------

@@ -2,6 +2,21 @@
 // by the desktop front-ends and tools: files in the working directory,
 // lines on standard output.
 //
+// Every name is taken as hostile:
+//   - The demo file is opened only when it is a regular file: never through
+//     a link, never waiting on a pipe. Any other kind of file under its name
+//     is left alone, with one line, and the demo is off.
+//   - The save file is replaced atomically (a temporary file, synced, then
+//     renamed, the directory synced). A link to it that the player (or root)
+//     owns is followed, and the file it names is replaced in its own
+//     directory, the link kept; a link owned by anyone else is not followed,
+//     as the kernel's protected-links rule does in shared directories. When
+//     no temporary file can be made beside it (a directory the player may
+//     not write), a writable save file is written in place, synced.
+//   - New files (screenshots, GIFs) are written under a temporary name of
+//     their own and then take their final name only while it is free, so a
+//     partial file never bears a final name and nothing is replaced.
+//
 // Two copies of a program in one directory would overwrite each other's
 // save file and interleave their demo lines. The first file call that may
 // write takes an advisory lock (flock) on the working directory; a copy
@@ -20,6 +35,8 @@ extern "C" {
 #endif
 
 #define TGL_FE_GF_SAVE_TEMP_FILE "ramplet.sav.tmp"
+// Longest path these calls build (a temporary name, a link's target).
+#define TGL_FE_GF_PATH_SIZE 4096
 
 // The open demo file, or NULL.
 extern FILE *TGL_FE_GF_recordFile;
@@ -28,14 +45,60 @@ extern FILE *TGL_FE_GF_recordFile;
 extern const char *TGL_FE_GF_demoFileName;
 extern const char *TGL_FE_GF_saveFileName;
 extern const char *TGL_FE_GF_saveTempFileName;
+// Set by a tool that only reads a demo named on its command line: the name
+// is then read as given, through links and from a pipe.
+extern uint8_t TGL_FE_GF_demoFileAnyKind;
 // Where status lines go: standard output unless a tool sets another stream.
 extern FILE *TGL_FE_GF_statusOutput;
+
+// The start of every program that writes files through these calls: a
+// write past a file-size limit then fails (and is handled as on a full
+// disk) instead of killing the program with SIGXFSZ.
+void TGL_FE_GF_startPosix(void);
 
 // How far the demo file opened for reading has been read, 0..1000.
 uint16_t TGL_FE_GF_demoFileProgress(void);
 // Closes the demo file and gives up the directory lock (tests and tools
 // that run several sessions in one process).
 void TGL_FE_GF_resetPosix(void);
+
+// Building blocks, for these calls and for tools --------------------------------
+
+// Takes the advisory lock of directory dir for the save and demo files. The
+// first call of a run decides, later calls (and the file calls) answer the
+// same: 1 when this process may write them, 0 when another process holds
+// the lock. A directory without flock does not stop the program. Prints
+// nothing.
+uint8_t TGL_FE_GF_lockDirectory(const char *dir);
+// Writes the directory part of path into dir (size bytes): "." for a bare
+// name, "/" for a name in the root. 0 when it does not fit.
+uint8_t TGL_FE_GF_directoryOf(const char *path, char *dir, uint32_t size);
+
+#define TGL_FE_GF_LINKS_FAILED 0    // a loop, too long, or a path that cannot be read
+#define TGL_FE_GF_LINKS_FOLLOWED 1  // file names the file (which may not exist)
+#define TGL_FE_GF_LINK_FOREIGN 2    // a link owned by another user: not followed
+// Follows name through the symbolic links that the player (the effective
+// user) or root owns, a relative target taken from its link's directory,
+// and writes the name of the file reached into file (size bytes).
+uint8_t TGL_FE_GF_followOwnLinks(const char *name, char *file, uint32_t size);
+
+// Creates a new empty file of this process's own beside name, named
+// name.XXXXXX.tmp (six random characters), exclusively and never through a
+// link, with the permission bits mode; writes its name into temporary (size
+// bytes). Returns its descriptor, or -1 with errno set.
+int TGL_FE_GF_createTemporary(const char *name, uint32_t mode, char *temporary, uint32_t size);
+// 1 when name exists (of any kind, also a dangling link) or a temporary file
+// for it made by TGL_FE_GF_createTemporary is there: the name is someone's.
+uint8_t TGL_FE_GF_nameTaken(const char *name);
+// Gives the file temporary the name name only while that name is free,
+// never replacing anything, and syncs the directory. TGL_FE_GF_FILE_OK
+// (temporary is gone), TGL_FE_GF_CREATE_EXISTS or TGL_FE_GF_FILE_FAILED
+// (temporary is left as it is).
+uint8_t TGL_FE_GF_claimName(const char *temporary, const char *name);
+// Renames temporary over name atomically and syncs the directory, so the
+// new file stays after a power cut. TGL_FE_GF_FILE_OK or
+// TGL_FE_GF_FILE_FAILED (temporary is left as it is).
+uint8_t TGL_FE_GF_replaceName(const char *temporary, const char *name);
 
 #ifdef __cplusplus
 }

@@ -154,10 +154,14 @@ int main(int argc, char **argv) {
     puts(TGL_FE_REPLAY_usage);
     return 0;
   }
+  TGL_FE_GF_startPosix();
   // The reader's status lines ("replaying inputs finished", skipped lines)
   // go to standard error, so a trace on standard output stays clean.
   TGL_FE_GF_statusOutput = stderr;
+  // The demo is only read, from the file the command line names: through a
+  // link, or from a pipe of the shell.
   TGL_FE_GF_demoFileName = TGL_FE_REPLAY_demo;
+  TGL_FE_GF_demoFileAnyKind = 1;
   static char saveTemporary[4096];
   uint8_t saveKeep = 1;
   if (TGL_FE_REPLAY_save) {
@@ -183,8 +187,16 @@ int main(int argc, char **argv) {
     return 1;
   }
   TGL_FE_GF_demoFileClose();
-  if (TGL_FE_REPLAY_save)
+  if (TGL_FE_REPLAY_save) {
+    // The save file is written under the lock of its own directory, where a
+    // game playing with it holds the lock.
+    static char saveDir[sizeof saveTemporary];
+    TGL_FE_GF_directoryOf(TGL_FE_REPLAY_save, saveDir, sizeof saveDir);
+    if (!TGL_FE_GF_lockDirectory(saveDir))
+      fprintf(stderr, "ramplet-replay: another ramplet runs in %s: not writing %s\n", saveDir,
+              TGL_FE_REPLAY_save);
     saveKeep = TGL_FE_GF_saveFileRead(TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE) == TGL_FE_GF_SAVE_KEEP;
+  }
 
   TGL_FE_init();
   TGL_FE_GF_demoStart();
@@ -208,7 +220,7 @@ int main(int argc, char **argv) {
     if (TGL_FE_REPLAY_gif && frame >= TGL_FE_REPLAY_from && frame <= TGL_FE_REPLAY_to) {
       if (!TGL_FE_CAP_gifRecording() && TGL_FE_CAP_gifFrames() == 0 &&
           !TGL_FE_CAP_gifStart(TGL_FE_REPLAY_gif, TGL_FE_REPLAY_scale ? TGL_FE_REPLAY_scale : 2)) {
-        fprintf(stderr, "ramplet-replay: couldn't create %s.tmp\n", TGL_FE_REPLAY_gif);
+        fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
         return 1;
       }
       if (!TGL_FE_CAP_gifAddFrame(TGL_FE_MEM_screen)) {
@@ -243,14 +255,23 @@ int main(int argc, char **argv) {
       }
     }
   }
-  if (TGL_FE_CAP_gifRecording() && !TGL_FE_CAP_gifFinish()) {
+  if (TGL_FE_CAP_gifRecording() &&
+      TGL_FE_CAP_gifFinish(TGL_FE_REPLAY_gif, 1) != TGL_FE_GF_FILE_OK) {
+    TGL_FE_CAP_gifAbort();
     fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
     ok = 0;
   }
-  if (TGL_FE_REPLAY_save && !saveKeep && TGL_FE_MEM_calls.save &&
-      TGL_FE_GF_saveFileWrite(TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE) != TGL_FE_GF_FILE_OK) {
-    fprintf(stderr, "ramplet-replay: couldn't write save file %s\n", TGL_FE_REPLAY_save);
-    ok = 0;
+  // Asked to write the save memory back and the game saved: a save file
+  // that was left as it is (its line said why) fails the run as a failed
+  // write does.
+  if (TGL_FE_REPLAY_save && TGL_FE_MEM_calls.save) {
+    if (saveKeep) {
+      fprintf(stderr, "ramplet-replay: save file %s was not written\n", TGL_FE_REPLAY_save);
+      ok = 0;
+    } else if (TGL_FE_GF_saveFileWrite(TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE) != TGL_FE_GF_FILE_OK) {
+      fprintf(stderr, "ramplet-replay: couldn't write save file %s\n", TGL_FE_REPLAY_save);
+      ok = 0;
+    }
   }
   return ok ? 0 : 1;
 }

@@ -1,27 +1,46 @@
 // GIF recording with the G key: every frame that runs while recording is
 // captured (so the GIF plays at the game's 25 frames per second whatever the
-// speed level), scaled 2 x, into "ramplet_XXXX.gif.tmp", renamed when the
-// recording ends: a second G, the end of the run, or 4500 frames.
+// speed level), scaled 2 x, into a temporary file of the recording's own.
+// A second G, the end of the run, or 4500 frames end it; the file then takes
+// the name announced at the start, or, when that has been taken meanwhile
+// (another copy of the game, a file of the player's), the next free name
+// with a suffix, never replacing anything. Every line names the file as it
+// really is.
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include "tgl_capture.h"
 #include "tgl_generic.h"
+#include "tgl_gf_posix.h"
 #include "tgl_sdl.h"
 
-static char TGL_SDL_gifName[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
+// Suffixes tried for one frame's GIF, as for screenshots.
+#define TGL_SDL_GIF_SUFFIX_MAX 255
 
-// "ramplet_XXXX.gif" from the screenshot's name for frame, with the same
-// suffix rule: the first name not taken.
-static uint8_t TGL_SDL_freeGifName(uint32_t frame) {
-  for (uint16_t suffix = 1; suffix <= 255; suffix++) {
-    char shot[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
-    TGL_FE_GF_screenshotName(frame, suffix, shot);
-    size_t length = 0;
-    while (shot[length]) length++;
-    snprintf(TGL_SDL_gifName, sizeof TGL_SDL_gifName, "%.*s.gif", (int)(length - 4), shot);
-    struct stat st;
-    if (lstat(TGL_SDL_gifName, &st) != 0) return 1;
+static char TGL_SDL_gifName[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
+// The frame whose number names the recording, and the suffix of its name.
+static uint32_t TGL_SDL_gifFrame;
+static uint16_t TGL_SDL_gifSuffix;
+
+// "ramplet_XXXX.gif" (suffix 1) or "ramplet_XXXX-N.gif" into TGL_SDL_gifName,
+// from the screenshot's name for frame.
+static void TGL_SDL_nameGif(uint32_t frame, uint16_t suffix) {
+  char shot[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
+  TGL_FE_GF_screenshotName(frame, suffix, shot);
+  size_t length = 0;
+  while (shot[length]) length++;
+  snprintf(TGL_SDL_gifName, sizeof TGL_SDL_gifName, "%.*s.gif", (int)(length - 4), shot);
+}
+
+// The first name from suffix on that is neither a file nor the temporary
+// file of a recording going on (another copy's): 0 when all are taken.
+static uint8_t TGL_SDL_freeGifName(uint32_t frame, uint16_t suffix) {
+  for (; suffix <= TGL_SDL_GIF_SUFFIX_MAX; suffix++) {
+    TGL_SDL_nameGif(frame, suffix);
+    if (!TGL_FE_GF_nameTaken(TGL_SDL_gifName)) {
+      TGL_SDL_gifFrame = frame;
+      TGL_SDL_gifSuffix = suffix;
+      return 1;
+    }
   }
   return 0;
 }
@@ -46,10 +65,26 @@ void TGL_SDL_endGif(void) {
     printf("no frame ran while recording: %s not saved\n", TGL_SDL_gifName);
     return;
   }
-  if (TGL_FE_CAP_gifFinish())
+  // The announced name, or the next free one if it has been taken since.
+  uint8_t result = TGL_FE_CAP_gifFinish(TGL_SDL_gifName, 0);
+  while (result == TGL_FE_GF_CREATE_EXISTS && TGL_SDL_gifSuffix < TGL_SDL_GIF_SUFFIX_MAX) {
+    TGL_SDL_nameGif(TGL_SDL_gifFrame, ++TGL_SDL_gifSuffix);
+    result = TGL_FE_CAP_gifFinish(TGL_SDL_gifName, 0);
+  }
+  if (result == TGL_FE_GF_FILE_OK) {
     printf("GIF saved: %s, %lu frames\n", TGL_SDL_gifName, (unsigned long)frames);
+    return;
+  }
+  // A finished GIF that could not be named stays where it is, and says so.
+  const char *left = TGL_FE_CAP_gifTemporaryName();
+  if (left && result == TGL_FE_GF_CREATE_EXISTS)
+    printf("every name for this frame's GIF is taken: it is left in %s\n", left);
+  else if (left)
+    printf("couldn't name %s: the GIF is left in %s\n", TGL_SDL_gifName, left);
   else
     printf("couldn't write %s\n", TGL_SDL_gifName);
+  // The file stays; this run forgets it.
+  if (left) TGL_FE_CAP_gifForget();
 }
 
 void TGL_SDL_toggleGif(void) {
@@ -59,12 +94,12 @@ void TGL_SDL_toggleGif(void) {
     TGL_SDL_endGif();
     return;
   }
-  if (!TGL_SDL_freeGifName(_TGL_frame)) {
+  if (!TGL_SDL_freeGifName(_TGL_frame, 1)) {
     puts("couldn't record a GIF: every name for this frame is taken");
     return;
   }
   if (!TGL_FE_CAP_gifStart(TGL_SDL_gifName, 2)) {
-    printf("couldn't create %s.tmp: no GIF recorded\n", TGL_SDL_gifName);
+    printf("couldn't write %s: no GIF recorded\n", TGL_SDL_gifName);
     return;
   }
   TGL_FE_GF_frameObserver = TGL_SDL_captureFrame;

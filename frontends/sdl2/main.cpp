@@ -5,6 +5,7 @@
 
 #include "tgl_generic.h"
 #include "tgl_gf_data_home.h"
+#include "tgl_gf_posix.h"
 #include "tgl_sdl.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,6 +27,8 @@ extern "C" const char *__asan_default_options(void) {
 int main(int argc, char **argv) {
   // Status lines reach a pipe as they are printed, not at exit.
   setvbuf(stdout, NULL, _IOLBF, 0);
+  // A write past a file-size limit fails and is said, as on a full disk.
+  TGL_FE_GF_startPosix();
 
   TGL_FE_GF_parseArguments(argc, argv);
   if (TGL_FE_GF_parameters['h']) {

@@ -11,21 +11,29 @@ set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 web=$root/frontends/web
 
-# Every file of the library, the game and the layer but the layer's POSIX
-# files, the window icon and the reset (a new run in the page is a new
-# instance of the module, which starts with all its state at zero).
-sources="
-  src/draw.cpp src/frame.cpp src/frontend_services.cpp src/image.cpp src/math.cpp
-  src/save.cpp src/sound.cpp src/state.cpp src/text.cpp
-  examples/rpl/creeps.cpp examples/rpl/draw.cpp examples/rpl/maps.cpp examples/rpl/menu.cpp
-  examples/rpl/sprites.cpp examples/rpl/state.cpp examples/rpl/step.cpp
-  examples/rpl/towers.cpp
-  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/extension.cpp
-  frontends/generic/frames.cpp frontends/generic/input.cpp frontends/generic/options.cpp
-  frontends/generic/picture.cpp frontends/generic/save.cpp frontends/generic/screen.cpp
-  frontends/generic/sound.cpp frontends/generic/text.cpp
-  frontends/web/web.cpp
-"
+# The source lists of the library, the game and the layer (one file name a
+# line, as CMake reads them: cmake/TGLSources.cmake), and what the browser
+# leaves out of them: the layer's POSIX files are a list of their own, not
+# read here; the window icon, which only a desktop front-end's window shows;
+# and the reset, as a new run in the page is a new instance of the module,
+# which starts with all its state at zero.
+lists="src/sources.txt examples/rpl/sources.txt frontends/generic/sources_helpers.txt
+  frontends/generic/sources.txt"
+left_out="frontends/generic/icon.cpp frontends/generic/reset.cpp"
+# The files of a list as paths from the root, blanks and comments skipped.
+list_files() {
+  local dir=${1%/*}
+  sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e '/^#/d' -e '/^$/d' "$root/$1" |
+    while read -r file; do echo "$dir/$file"; done
+}
+sources=""
+for list in $lists; do
+  for source in $(list_files "$list"); do
+    case " $left_out " in *" $source "*) continue ;; esac
+    sources="$sources $source"
+  done
+done
+sources="$sources frontends/web/web.cpp"
 page="index.html ramplet.js"
 # The GIF encoder of the page's G key: gifenc, installed from npm by
 # "npm ci" in frontends/web/ (the lock file pins it), copied as it comes
@@ -39,6 +47,7 @@ if [ "${1:-}" = --inputs ]; then
                 "$root"/frontends/generic/*.h "$web"/*.h "$web"/libc/*.h; do
     echo "$header"
   done
+  for list in $lists; do echo "$root/$list"; done
   for file in $page imports.txt build.sh package-lock.json; do echo "$web/$file"; done
   for pair in $vendored; do echo "${pair%%:*}"; done
   exit 0

@@ -98,14 +98,15 @@ export function startConsole(module, options) {
     return new TextDecoder('latin1').decode(heap.subarray(pointer, end));
   };
 
-  // "ramplet.rec": its bytes, whether it exists, the read position and how
-  // it is open (-1: closed).
+  // "ramplet.rec": its bytes, whether it exists, the read position, how it
+  // is open (-1: closed) and its length when it was opened.
   const demo = {
     bytes: new Uint8Array(options.demo ? Math.max(options.demo.length, 4096) : 4096),
     length: 0,
     exists: !!options.demo,
     readAt: 0,
     mode: -1,
+    openedAt: 0,
   };
   if (options.demo) {
     demo.bytes.set(options.demo);
@@ -168,6 +169,7 @@ export function startConsole(module, options) {
       }
       demo.exists = true;
       demo.mode = mode;
+      demo.openedAt = demo.length;
       return FILE_OK;
     },
     TGL_FE_GF_demoFileReadByte: () => {
@@ -185,6 +187,13 @@ export function startConsole(module, options) {
       }
       demo.bytes.set(bytesAt(pointer, length), demo.length);
       demo.length = needed;
+      return FILE_OK;
+    },
+    TGL_FE_GF_demoFileCut: (written) => {
+      if (demo.mode !== FILE_WRITE && demo.mode !== FILE_APPEND) return FILE_FAILED;
+      const length = demo.openedAt + (written >>> 0);
+      if (length > demo.length) return FILE_FAILED;
+      demo.length = length;
       return FILE_OK;
     },
     TGL_FE_GF_demoFileClose: () => {

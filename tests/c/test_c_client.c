@@ -21,6 +21,21 @@ static uint8_t pixel(int x, int y) {
   return TGL_FE_MEM_screen[y * TGL_SCREEN_WIDTH + x];
 }
 
+/* TGL_COLOR is a constant expression in C: a static initialiser and case
+ * labels. */
+static const uint8_t C_TEST_colors[] = {TGL_COLOR(0, 0, 3), TGL_COLOR(7, 0, 0)};
+
+static const char *colorName(uint8_t color) {
+  switch (color) {
+    case TGL_COLOR(0, 0, 3):
+      return "blue";
+    case TGL_COLOR(7, 0, 0):
+      return "red";
+    default:
+      return "other";
+  }
+}
+
 /* Number of pixels of a colour inside a rectangle. */
 static int countColor(int x0, int y0, int width, int height, uint8_t color) {
   int count = 0;
@@ -30,7 +45,9 @@ static int countColor(int x0, int y0, int width, int height, uint8_t color) {
 }
 
 int main(void) {
-  const uint8_t blue = 3, red = 224;
+  const uint8_t blue = C_TEST_colors[0], red = C_TEST_colors[1];
+
+  check(blue == 3 && red == 224, "TGL_COLOR: blue 3, red 224");
 
   TGL_FE_MEM_resetConsole();
   TGL_FE_init();
@@ -40,7 +57,7 @@ int main(void) {
   check(TGL_frame() == 3, "frame counter 3 after three frames");
   check(countColor(10, 20, 4, 4, red) == 16, "the square stands at x 10");
   check(countColor(14, 20, 4, 4, red) == 0, "nothing red right of it");
-  check(pixel(63, 63) == blue, "the background is blue");
+  check(strcmp(colorName(pixel(63, 63)), "blue") == 0, "the background is blue");
   /* The frame number drawn during the third frame is 2: the font's "2"
    * sets pixels in the top-left 4 x 4 block. */
   check(countColor(0, 0, 4, 4, 255) > 0, "the frame number is drawn");

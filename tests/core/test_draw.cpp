@@ -87,6 +87,46 @@ TEST_F(Draw, ColorToRGBUsesFullTopLevel) {
   }
 }
 
+// TGL_COLOR is a constant expression: usable where the language wants one.
+static_assert(TGL_COLOR(7, 7, 3) == 255, "white");
+static_assert(TGL_COLOR(0, 0, 0) == 0, "black");
+
+TEST_F(Draw, ColorFromPartsIsTheRGB332Byte) {
+  struct {
+    int r, g, b;
+    uint8_t index;
+  } cases[] = {
+      {7, 7, 3, 0xFF},
+      {0, 0, 0, 0x00},
+      {7, 0, 0, 0xE0},
+      {0, 7, 0, 0x1C},
+      {0, 0, 3, 0x03},
+      {1, 1, 1, 0x25},
+      {7, 7, 0, 0xFC},
+      {4, 2, 2, 0x8A},
+      // Each part is masked to its width, so it never spills into another.
+      {8, 0, 0, 0x00},
+      {0, 8, 0, 0x00},
+      {0, 0, 4, 0x00},
+      {9, 10, 7, 0x2B},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TGL_COLOR(c.r, c.g, c.b), c.index) << c.r << "," << c.g << "," << c.b;
+  // Every part comes back from TGL_colorToRGB as its level, and the byte is
+  // what TGL_colorFromRGB makes of the channels' top bits.
+  for (int r = 0; r < 8; r++)
+    for (int g = 0; g < 8; g++)
+      for (int b = 0; b < 4; b++) {
+        uint8_t red, green, blue;
+        TGL_colorToRGB(TGL_COLOR(r, g, b), &red, &green, &blue);
+        EXPECT_EQ(red, r == 7 ? 255 : r * 36);
+        EXPECT_EQ(green, g == 7 ? 255 : g * 36);
+        EXPECT_EQ(blue, b == 3 ? 255 : b * 72);
+        EXPECT_EQ(TGL_COLOR(r, g, b),
+                  TGL_colorFromRGB((uint8_t)(r << 5), (uint8_t)(g << 5), (uint8_t)(b << 6)));
+      }
+}
+
 TEST_F(Draw, PixelIsClippedToTheScreen) {
   struct {
     int8_t x, y;

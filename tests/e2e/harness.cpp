@@ -308,7 +308,9 @@ bool TEST_start(TEST_Program *p, const std::string &exe, const std::vector<std::
       if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(fds[1], 1) < 0 || dup2(err, 2) < 0 ||
           chdir(launch.dir.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
         _exit(127);
-      signal(SIGXFSZ, SIG_IGN);
+      // As a shell's ulimit -f leaves it: a write past the limit raises
+      // SIGXFSZ, which kills a program that does not ignore it.
+      signal(SIGXFSZ, SIG_DFL);
       execve(exe.c_str(), argv.data(), envp.data());
       _exit(127);
     }
@@ -474,6 +476,36 @@ bool TEST_windowSize(unsigned long window, int *width, int *height) {
   *width = a.width;
   *height = a.height;
   return true;
+}
+
+bool TEST_windowIcon(unsigned long window, int *width, int *height, std::vector<uint8_t> *icon) {
+  Display *x = TEST_xDisplay();
+  if (!x) return false;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char *data = nullptr;
+  if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+      !data)
+    return false;
+  // Xlib hands 32-bit items out as longs: the width, the height, then one
+  // ARGB value per pixel.
+  const unsigned long *items = (const unsigned long *)data;
+  bool ok = type == XA_CARDINAL && format == 32 && count >= 2;
+  if (ok) {
+    *width = (int)(items[0] & 0xFFFFFFFFul);
+    *height = (int)(items[1] & 0xFFFFFFFFul);
+    ok = count == 2 + (unsigned long)*width * (unsigned long)*height;
+  }
+  icon->clear();
+  for (unsigned long i = 2; ok && i < count; i++) {
+    unsigned long argb = items[i] & 0xFFFFFFFFul;
+    ok = (argb >> 24) == 0xFF;
+    icon->push_back(TEST_indexFromRgb((uint8_t)(argb >> 16), (uint8_t)(argb >> 8), (uint8_t)argb));
+  }
+  XFree(data);
+  return ok;
 }
 
 bool TEST_keyDown(const std::string &key) {

@@ -43,8 +43,9 @@ struct TEST_Program {
 
 // Settings for a start: the working directory, extra environment variables
 // ("NAME=value"), whether DISPLAY points at the private display, and a limit
-// on the size of any file the program writes (RLIMIT_FSIZE with SIGXFSZ
-// ignored, so a write past it fails as on a full disk; -1: none).
+// on the size of any file the program writes (RLIMIT_FSIZE, with SIGXFSZ at
+// its default as after a shell's ulimit -f: the program itself must ignore
+// it for a write past the limit to fail as on a full disk; -1: none).
 struct TEST_Launch {
   std::string dir;
   std::vector<std::string> env;
@@ -87,6 +88,10 @@ bool TEST_keyUp(const std::string &key);
 // Presses and releases a key in one go, with no delay in between: a tap far
 // shorter than a frame.
 bool TEST_tapKey(const std::string &key);
+// The window's icon (_NET_WM_ICON) as colour indices, row-major, and its
+// width and height; false when the window has none, or not one opaque
+// picture.
+bool TEST_windowIcon(unsigned long window, int *width, int *height, std::vector<uint8_t> *icon);
 // Sends the window manager's close request (WM_DELETE_WINDOW), as the close
 // button of a title bar does.
 bool TEST_closeWindow(unsigned long window);

@@ -1,7 +1,9 @@
 // GIF recording with the G key in the real window: the file's frames are
 // exactly the frames that ran (the test client draws its frame number and
 // buttons into every frame), at 4/100 s each, looping, scaled 2 x, also
-// when a catch-up runs frames it never shows and during a replay.
+// when a catch-up runs frames it never shows and during a replay; two
+// copies recording in one directory, and a file made under the name while
+// recording, each keep their own file and say its name.
 #include <gif_lib.h>
 #include <string.h>
 
@@ -145,6 +147,87 @@ TEST_F(Capture, TwoPressesDuringAReplay) {
     EXPECT_EQ(a, f >= 40 && f < 200 ? std::min<uint32_t>(f - 39, 255) : 0) << "frame " << f;
     EXPECT_EQ(b, f >= 120 && f < 160 ? f - 119 : 0) << "frame " << f;
   }
+  quit();
+}
+
+// Presses key in p's window and returns the line p printed.
+std::string TEST_pressIn(TEST_Program *p, const char *key) {
+  std::string line;
+  EXPECT_TRUE(TEST_focusWindow(p->window));
+  EXPECT_TRUE(TEST_keyDown(key));
+  EXPECT_TRUE(TEST_nextLine(p, &line));
+  EXPECT_TRUE(TEST_keyUp(key));
+  return line;
+}
+
+// The frame count in a "GIF saved: NAME, N frames" line for name, or -1.
+long TEST_savedFrames(const std::string &line, const std::string &name) {
+  const std::string prefix = "GIF saved: " + name + ", ";
+  if (line.rfind(prefix, 0) != 0) return -1;
+  long frames = std::stol(line.substr(prefix.size()));
+  return line == prefix + std::to_string(frames) + " frames" ? frames : -1;
+}
+
+// The GIF holds frames 0, 1, ... count - 1 of the client.
+void TEST_expectFramesFromZero(const std::string &path, long count) {
+  TEST_Gif gif;
+  ASSERT_TRUE(TEST_readGif(path, &gif)) << path;
+  ASSERT_EQ((long)gif.screens.size(), count) << path;
+  for (long i = 0; i < count; i++)
+    ASSERT_EQ(TEST_e2eFrame(gif.screens[(size_t)i]), (uint32_t)i) << path << " frame " << i;
+}
+
+// Two copies in one directory, both started paused at frame 0, start
+// recording: the second takes the next name, since the first one's
+// recording is under way. Each file holds only its own copy's frames, and
+// every line names the file as it is.
+TEST_F(Capture, TwoCopiesRecordingInOneDirectory) {
+  TEST_Program &first = program;
+  ASSERT_TRUE(launch(TEST_CLIENT_EXE, {"-S"}));
+  ASSERT_TRUE(TEST_expectLines(&first, {"starting ramplet", "run with -h for help"}));
+  EXPECT_EQ(TEST_pressIn(&first, "g"), "recording GIF ramplet_0000.gif (G again to stop)");
+  EXPECT_EQ(TEST_pressIn(&first, "p"), "resumed");
+  ASSERT_TRUE(TEST_waitFramesPass(first.window, 10));
+  // The second window covers the first, which is not read again.
+  TEST_Program second;
+  TEST_Launch settings;
+  settings.dir = dir;
+  ASSERT_TRUE(TEST_start(&second, TEST_CLIENT_EXE, {"-S"}, settings));
+  ASSERT_TRUE(TEST_findWindow(&second));
+  ASSERT_TRUE(TEST_expectLines(&second, {"starting ramplet", "run with -h for help"}));
+  EXPECT_EQ(TEST_pressIn(&second, "g"), "recording GIF ramplet_0000-2.gif (G again to stop)");
+  EXPECT_EQ(TEST_pressIn(&second, "p"), "resumed");
+  ASSERT_TRUE(TEST_waitFramesPass(second.window, 10));
+  // The second copy's first frame reads the save memory: the lock line.
+  ASSERT_TRUE(TEST_expectLines(&second, {"another ramplet runs in this directory: not writing "
+                                         "ramplet.sav or ramplet.rec"}));
+  long firstFrames = TEST_savedFrames(TEST_pressIn(&first, "g"), "ramplet_0000.gif");
+  long secondFrames = TEST_savedFrames(TEST_pressIn(&second, "g"), "ramplet_0000-2.gif");
+  ASSERT_GE(firstFrames, 10);
+  ASSERT_GE(secondFrames, 10);
+  TEST_expectFramesFromZero(path("ramplet_0000.gif"), firstFrames);
+  TEST_expectFramesFromZero(path("ramplet_0000-2.gif"), secondFrames);
+  EXPECT_EQ(TEST_listDir(dir, "ramplet_"),
+            (std::vector<std::string>{"ramplet_0000-2.gif", "ramplet_0000.gif"}));
+  TEST_stop(&second);
+}
+
+// A file made under the recording's name while it runs is kept: the GIF
+// takes the next free name, and its line says which.
+TEST_F(Capture, AFileMadeUnderTheNameWhileRecordingIsKept) {
+  ASSERT_TRUE(launch(TEST_CLIENT_EXE, {"-S"}));
+  ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+  EXPECT_EQ(TEST_pressIn(&program, "g"), "recording GIF ramplet_0000.gif (G again to stop)");
+  const std::string players = "a file of the player's";
+  TEST_writeFile(path("ramplet_0000.gif"), players);
+  EXPECT_EQ(TEST_pressIn(&program, "p"), "resumed");
+  ASSERT_TRUE(TEST_waitFramesPass(program.window, 10));
+  long frames = TEST_savedFrames(TEST_pressIn(&program, "g"), "ramplet_0000-2.gif");
+  ASSERT_GE(frames, 10);
+  EXPECT_EQ(TEST_readFile(path("ramplet_0000.gif")), players);
+  TEST_expectFramesFromZero(path("ramplet_0000-2.gif"), frames);
+  EXPECT_EQ(TEST_listDir(dir, "ramplet_"),
+            (std::vector<std::string>{"ramplet_0000-2.gif", "ramplet_0000.gif"}));
   quit();
 }
 

@@ -1,10 +1,12 @@
 // The files a run writes, when writing is not simple: a full disk (a file
 // size limit) while recording, saving or taking a screenshot; a demo that
-// does not end in a line feed; save files that must be left as they are;
+// does not end in a line feed; a demo name that is not a regular file; save
+// files that must be left as they are; a save file behind a link;
 // screenshots of the same frame from several runs; links planted under the
 // names the program creates; two copies in one directory.
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,6 +124,90 @@ TEST_F(Files, WritesOnAFullDisk) {
   }
 }
 
+// A full disk while A is held: the recording stops, and its file does not
+// end on the press, so a replay of it does not hold A for ever.
+TEST_F(Files, ARecordingStoppedByAFullDiskEndsWithNoButtonHeld) {
+  // Room for three records: A, its release, A again; its release does not
+  // fit.
+  start({"-r"}, 36);
+  pressA(&program, 1);
+  pressA(&program, 2);
+  std::vector<std::string> lines = end();
+  EXPECT_EQ(TEST_count(lines, "couldn't write demo file: recording stopped"), 1u);
+  reset();
+  std::string demo = TEST_readFile(path("ramplet.rec"));
+  ASSERT_EQ(demo.size(), 24u) << demo;
+  EXPECT_EQ(demo.substr(8, 4), " 10\n");
+  EXPECT_EQ(demo.substr(20, 4), " 00\n");
+
+  remove(path("ramplet.sav").c_str());
+  start({"-p"});
+  ASSERT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
+  ASSERT_TRUE(TEST_waitFramesPass(program.window, 5));
+  ASSERT_TRUE(TEST_waitScreen(program.window, [](const std::vector<uint8_t> &s) {
+    return TEST_e2eSaveByte(s, 0) == 1 && TEST_e2eButton(s, TGL_BUTTON_A) == 0;
+  })) << "the replay holds A";
+  end();
+}
+
+// A demo file name that is not a regular file (a link to a file of the
+// player's, a dangling link, a named pipe, a directory) is left exactly as
+// it is: one line, neither replay nor recording, and the run plays on live
+// to a normal end, Escape answered also where the name is a pipe.
+TEST_F(Files, ADemoNameThatIsNotARegularFileIsLeftAlone) {
+  const std::string line =
+      "demo file ramplet.rec is not a regular file: it is left as it is and nothing is replayed "
+      "or recorded";
+  const std::string target = dir + "/../players-file.txt";
+  // A file of the player's that reads as a demo, A held from frame 3.
+  const std::string players = TEST_demoLine(3, 0x10);
+  enum Kind { LINK, DANGLING, PIPE, DIRECTORY };
+  const struct {
+    const char *name;
+    Kind kind;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"link, recording", LINK, {"-r"}},      {"link, replay", LINK, {"-p"}},
+      {"link, load", LINK, {"-l"}},           {"dangling link, recording", DANGLING, {"-r"}},
+      {"named pipe, rewind", PIPE, {"-P"}},   {"named pipe, recording", PIPE, {"-r"}},
+      {"directory, load", DIRECTORY, {"-l"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    clearDir();
+    remove(target.c_str());
+    std::string demo = path("ramplet.rec");
+    if (c.kind != DANGLING) TEST_writeFile(target, players);
+    if (c.kind == LINK || c.kind == DANGLING) {
+      ASSERT_EQ(symlink(target.c_str(), demo.c_str()), 0);
+    }
+    if (c.kind == PIPE) {
+      ASSERT_EQ(mkfifo(demo.c_str(), 0644), 0);
+    }
+    if (c.kind == DIRECTORY) {
+      ASSERT_EQ(mkdir(demo.c_str(), 0755), 0);
+    }
+    struct stat before, after;
+    ASSERT_EQ(lstat(demo.c_str(), &before), 0);
+    start(c.args);
+    ASSERT_TRUE(TEST_expectLines(&program, {line}));
+    // Live play: A counts as the player presses it, not from the file.
+    pressA(&program, 1);
+    EXPECT_EQ(end(), (std::vector<std::string>{line, "ending ramplet"}));
+    reset();
+    ASSERT_EQ(lstat(demo.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (c.kind == DANGLING) {
+      EXPECT_FALSE(TEST_fileExists(target)) << "the link's target was created";
+    } else if (c.kind != PIPE && c.kind != DIRECTORY) {
+      EXPECT_EQ(TEST_readFile(target), players);
+    }
+    remove(path("ramplet.sav").c_str());
+  }
+  remove(target.c_str());
+}
+
 // A demo whose last line has no line feed (a run cut short while writing
 // it): -l skips that line, and the recording that follows starts on a new
 // line, so its records stay whole and a second load reads them all.
@@ -207,6 +293,62 @@ TEST_F(Files, SaveFilePermissions) {
     }
     EXPECT_FALSE(TEST_fileExists(path("ramplet.sav.tmp")));
     reset();
+  }
+}
+
+// A save file that is the player's own link (into a synced folder, say) is
+// read through it, and each save replaces the file it names in that file's
+// own directory, with its permission bits; the link stays. A link owned by
+// another user is not followed (as the kernel's protected links are not in
+// shared directories): one line, nothing read, nothing saved, the link and
+// its target left as they are.
+TEST_F(Files, SaveFileBehindALink) {
+  const std::string foreign =
+      "save file ramplet.sav is a link owned by another user: it is left as it is and nothing is "
+      "saved";
+  const struct {
+    const char *name;
+    bool foreign;
+  } cases[] = {{"the player's link", false}, {"another user's link", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Only root can make a link that another user owns.
+    if (c.foreign && geteuid() != 0) continue;
+    clearDir();
+    std::string synced = dir + "/../synced";
+    mkdir(synced.c_str(), 0755);
+    std::string file = synced + "/ramplet.sav";
+    TEST_writeFile(file, memory(7));
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    std::string link = path("ramplet.sav");
+    ASSERT_EQ(symlink("../synced/ramplet.sav", link.c_str()), 0);
+    if (c.foreign) {
+      ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+    }
+    start({});
+    if (c.foreign) {
+      ASSERT_TRUE(TEST_expectLines(&program, {foreign}));
+    }
+    uint8_t shown = c.foreign ? 0 : 7;
+    ASSERT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &s) {
+      return TEST_e2eSaveByte(s, 0) == shown;
+    })) << "the save memory is not what the link leads to";
+    pressA(&program, (uint8_t)(shown + 1));
+    pressA(&program, (uint8_t)(shown + 2));
+    std::vector<std::string> lines = end();
+    reset();
+    EXPECT_EQ(lines.size(), c.foreign ? 2u : 1u);
+    char target[256] = {0};
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0) << "the link is gone";
+    EXPECT_STREQ(target, "../synced/ramplet.sav");
+    EXPECT_EQ(TEST_readFile(file), memory(c.foreign ? 7 : 9));
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(TEST_listDir(dir, ""), std::vector<std::string>{"ramplet.sav"});
+    EXPECT_EQ(TEST_listDir(synced, ""), std::vector<std::string>{"ramplet.sav"});
+    unlink(file.c_str());
+    rmdir(synced.c_str());
   }
 }
 

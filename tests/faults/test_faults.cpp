@@ -195,6 +195,57 @@ TEST_F(Faults, ReadOnlyWorkingDirectory) {
   EXPECT_EQ(TEST_listDir(dir, ""), std::vector<std::string>{});
 }
 
+// A save file that may be written, in a directory that takes no new file
+// (no write permission; for root, the immutable attribute): no temporary
+// file can be made beside it, so each save writes it in place.
+TEST_F(Faults, SaveFileInADirectoryThatTakesNoNewFile) {
+  std::string save = path("ramplet.sav");
+  std::string memory(TGL_SAVE_SIZE, '\0');
+  memory[0] = 3;
+  TEST_writeFile(save, memory);
+  struct stat before, after;
+  ASSERT_EQ(stat(save.c_str(), &before), 0);
+  if (!makeReadOnly()) GTEST_SKIP() << "no way to make a directory read-only here";
+  ASSERT_TRUE(launch(CLIENT, {}));
+  ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+  for (uint8_t value = 4; value <= 5; value++) {
+    tapKey("j");
+    ASSERT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &s) {
+      return TEST_e2eSaveByte(s, 0) == value;
+    }));
+  }
+  EXPECT_EQ(quit(), 0);
+  EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
+  memory[0] = 5;
+  EXPECT_EQ(TEST_readFile(save), memory);
+  ASSERT_EQ(stat(save.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(TEST_listDir(dir, ""), std::vector<std::string>{"ramplet.sav"});
+}
+
+// ramplet -r under a file-size limit of 4 KiB, as after `ulimit -f 4` in a
+// shell, SIGXFSZ at its default: the screenshot (12301 bytes) does not fit,
+// so T says it could not write one and leaves no file, not even a partial
+// one; the run goes on and ends normally, its recording complete with the
+// end record.
+TEST_F(Faults, FileSizeLimitWhileRecordingAndTakingAScreenshot) {
+  ASSERT_TRUE(launch(RAMPLET, {"-r"}, {}, true, 4096));
+  ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+  ASSERT_TRUE(TEST_keyDown("t"));
+  std::string line;
+  ASSERT_TRUE(TEST_nextLine(&program, &line)) << "no line after T";
+  ASSERT_TRUE(TEST_keyUp("t"));
+  EXPECT_EQ(line.rfind("couldn't write screenshot ramplet_", 0), 0u) << line;
+  EXPECT_EQ(quit(), 0);
+  EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
+  EXPECT_EQ(TEST_listDir(dir, ""), std::vector<std::string>{"ramplet.rec"});
+  std::string demo = TEST_readFile(path("ramplet.rec"));
+  ASSERT_GE(demo.size(), 12u);
+  ASSERT_EQ(demo.size() % 12, 0u) << demo;
+  EXPECT_EQ(demo.substr(demo.size() - 4), " 00\n") << demo;
+}
+
 // The same for the game with -l, which first tries to read the demo and
 // then to record into a new one.
 TEST_F(Faults, ReadOnlyWorkingDirectoryWithLoadOption) {
@@ -296,9 +347,19 @@ TEST_F(Faults, DemoFileOfAnyKind) {
   const std::string binary = garbage(1 << 16, 4);
   const std::string directory = "(a directory)";
   const std::vector<Case> cases = {
-      {"unopenable", nullptr, {"-p"}, {"couldn't open demo file for reading"}},
-      // Opens for reading but gives no line; then recording cannot append.
-      {"a directory", &directory, {"-l"}, {"replaying inputs finished"}},
+      // For root a link to itself: not a regular file.
+      {"unopenable",
+       nullptr,
+       {"-p"},
+       {geteuid() == 0 ? "demo file ramplet.rec is not a regular file: it is left as it is and "
+                         "nothing is replayed or recorded"
+                       : "couldn't open demo file for reading"}},
+      // Not a file: left alone, neither replayed nor recorded into.
+      {"a directory",
+       &directory,
+       {"-l"},
+       {"demo file ramplet.rec is not a regular file: it is left as it is and nothing is "
+        "replayed or recorded"}},
       {"binary garbage", &binary, {"-P"}, {"replaying inputs finished"}},
       {"a million malformed lines",
        &malformed,
@@ -512,15 +573,16 @@ TEST_F(Faults, GifWhereNothingCanBeCreated) {
   std::string line;
   ASSERT_TRUE(TEST_nextLine(&program, &line));
   ASSERT_TRUE(TEST_keyUp("g"));
-  EXPECT_EQ(line.rfind("couldn't create ramplet_", 0), 0u) << line;
-  EXPECT_EQ(line.substr(line.size() - 25), ".gif.tmp: no GIF recorded") << line;
+  EXPECT_EQ(line.rfind("couldn't write ramplet_", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 21), ".gif: no GIF recorded") << line;
   ASSERT_TRUE(TEST_waitFramesPass(program.window, 5));
   EXPECT_EQ(quit(), 0);
   EXPECT_TRUE(TEST_listDir(dir, "ramplet_").empty());
 }
 
-// SIGKILL while recording a GIF leaves at most its temporary file, never a
-// GIF under the final name.
+// SIGKILL while recording a GIF leaves at most its temporary file (the
+// final name, a dot, six characters and ".tmp"), never a GIF under the
+// final name.
 TEST_F(Faults, KilledWhileRecordingAGif) {
   ASSERT_TRUE(launch(CLIENT, {"-b5"}));
   ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
@@ -535,7 +597,9 @@ TEST_F(Faults, KilledWhileRecordingAGif) {
   kill(program.pid, SIGKILL);
   EXPECT_EQ(TEST_waitExit(&program), 128 + SIGKILL);
   EXPECT_FALSE(TEST_fileExists(path(name)));
-  EXPECT_TRUE(TEST_fileExists(path(name + ".tmp")));
-  for (const std::string &file : TEST_listDir(dir, "ramplet_"))
-    EXPECT_EQ(file.substr(file.size() - 4), ".tmp") << file;
+  std::vector<std::string> files = TEST_listDir(dir, "ramplet_");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].size(), name.size() + 11) << files[0];
+  EXPECT_EQ(files[0].rfind(name + ".", 0), 0u) << files[0];
+  EXPECT_EQ(files[0].substr(files[0].size() - 4), ".tmp") << files[0];
 }

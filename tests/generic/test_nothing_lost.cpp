@@ -6,7 +6,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -44,6 +46,34 @@ struct FileSizeLimit {
   }
   struct rlimit previous;
   void (*oldHandler)(int);
+};
+
+// A file size limit that the first write past it lifts: that write fails
+// and the ones after it succeed, as after a failure that passes.
+struct PassingFileSizeLimit {
+  explicit PassingFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous);
+    struct sigaction lift;
+    memset(&lift, 0, sizeof lift);
+    lift.sa_handler = liftLimit;
+    sigemptyset(&lift.sa_mask);
+    sigaction(SIGXFSZ, &lift, &oldAction);
+    struct rlimit limit = previous;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~PassingFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &oldAction, nullptr);
+  }
+  static void liftLimit(int) {
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  struct rlimit previous;
+  struct sigaction oldAction;
 };
 
 uint32_t fileMode(const char *name) {
@@ -173,10 +203,10 @@ TEST_F(DemoWrite, AFailedWriteSaysSoStopsAndLeavesWholeLines) {
       {"first record", "r", nullptr, 6, ""},
       {"third record", "r", nullptr, 30, "00000001 10\n00000002 00\n"},
       {"fifth record", "r", nullptr, 48, "00000001 10\n00000002 00\n00000003 10\n00000004 00\n"},
-      // A held in the last frame run, 7: only the end record does not fit.
+      // A held in the last frame run, 7: only the end record does not fit,
+      // and the press of frame 7 goes with it.
       {"end record", "r", nullptr, 84,
-       "00000001 10\n00000002 00\n00000003 10\n00000004 00\n00000005 10\n00000006 00\n"
-       "00000007 10\n"},
+       "00000001 10\n00000002 00\n00000003 10\n00000004 00\n00000005 10\n00000006 00\n"},
       {"append after a load", "l", "00000000 00\n", 18, "00000000 00\n"},
       // The line feed that ends the file's open last line fits; the record
       // after it does not.
@@ -205,6 +235,54 @@ TEST_F(DemoWrite, AFailedWriteSaysSoStopsAndLeavesWholeLines) {
     EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
     // The game ran on with the live keys.
     EXPECT_EQ(TEST_seen.size(), 8u + (c.before ? 1u : 0u));
+    TGL_FE_GF_resetPosix();
+  }
+}
+
+// A recording stopped by a failed write never ends holding a button, or its
+// replay would hold it for ever: an end record of no button is appended
+// for the frame of the failed record, or, when that does not fit either,
+// the file is cut back to its last record of no button.
+TEST_F(DemoWrite, AStoppedRecordingEndsWithNoButtonHeld) {
+  // The buttons of frames 0 to 7: A, release, A, A and B, B, release. The
+  // whole recording is 1 10, 2 00, 3 10, 4 30, 5 20, 6 00 and the end
+  // record 7 00.
+  const char *const keys[8] = {"", "j", "", "j", "jk", "k", "", ""};
+  const std::string upToRelease = "00000001 10\n00000002 00\n";
+  const struct {
+    const char *name;
+    rlim_t limit;
+    bool passing;  // only the first write past the limit fails
+    std::string file;
+  } cases[] = {
+      {"a press while A is held, full disk", 36, false, upToRelease},
+      {"a release while B is held, full disk", 60, false, upToRelease},
+      {"a press while A is held, a failure that passes", 36, true,
+       upToRelease + "00000003 10\n00000004 00\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    start("r");
+    auto record = [&]() {
+      TGL_FE_GF_demoStart();
+      for (const char *held : keys) {
+        TEST_GF_keys['j'] = strchr(held, 'j') != nullptr;
+        TEST_GF_keys['k'] = strchr(held, 'k') != nullptr;
+        TEST_passes(1);
+      }
+      TGL_FE_GF_demoEnd();
+    };
+    testing::internal::CaptureStdout();
+    if (c.passing) {
+      PassingFileSizeLimit limit(c.limit);
+      record();
+    } else {
+      FileSizeLimit limit(c.limit);
+      record();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "couldn't write demo file: recording stopped\n");
+    EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.file);
     TGL_FE_GF_resetPosix();
   }
 }
@@ -478,6 +556,59 @@ TEST_F(SaveKeep, AFailingWriteIsSaidOnceAndTheMemoryKeepsItsBytes) {
   }
 }
 
+// A demo name that is not a regular file ------------------------------------------------
+
+using DemoKinds = TEST_GF_FileTest;
+
+// A link (to a file of the player's, or dangling), a named pipe or a
+// directory under the demo's name is never replayed or recorded into, and
+// never waited on: one line, the demo options off, and the game runs on
+// the live keys.
+TEST_F(DemoKinds, ANameThatIsNotARegularFileIsLeftAlone) {
+  const std::string line =
+      "demo file ramplet.rec is not a regular file: it is left as it is and nothing is replayed "
+      "or recorded\n";
+  const std::string players = "00000001 20\n";  // B from frame 1
+  enum Kind { LINK, DANGLING, PIPE, DIRECTORY };
+  for (Kind kind : {LINK, DANGLING, PIPE, DIRECTORY}) {
+    for (const char *options : {"r", "p", "P", "l"}) {
+      SCOPED_TRACE(std::to_string(kind) + " -" + options);
+      start(options);
+      std::filesystem::remove_all("ramplet.rec");
+      std::filesystem::remove("players");
+      if (kind != DANGLING) TEST_GF_writeFile("players", players);
+      if (kind == LINK || kind == DANGLING) {
+        ASSERT_EQ(symlink("players", "ramplet.rec"), 0);
+      } else if (kind == PIPE) {
+        ASSERT_EQ(mkfifo("ramplet.rec", 0644), 0);
+      } else {
+        ASSERT_EQ(mkdir("ramplet.rec", 0755), 0);
+      }
+      struct stat before, after;
+      ASSERT_EQ(lstat("ramplet.rec", &before), 0);
+      testing::internal::CaptureStdout();
+      TGL_FE_GF_demoStart();
+      TEST_GF_keys['j'] = 1;
+      TEST_passes(3);
+      TGL_FE_GF_demoEnd();
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+      for (char option : {'p', 'P', 'r'}) EXPECT_EQ(TGL_FE_GF_parameters[(uint8_t)option], 0);
+      EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
+      ASSERT_EQ(TEST_seen.size(), 3u);
+      for (const TEST_Seen &seen : TEST_seen) EXPECT_EQ(seen.buttons, 1u << TGL_BUTTON_A);
+      ASSERT_EQ(lstat("ramplet.rec", &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      if (kind == DANGLING) {
+        EXPECT_FALSE(TEST_GF_exists("players"));
+      } else {
+        EXPECT_EQ(TEST_GF_readFile("players"), players);
+      }
+      TGL_FE_GF_resetPosix();
+    }
+  }
+}
+
 // Screenshots and planted links ---------------------------------------------------------
 
 using Shots = TEST_GF_FileTest;
@@ -506,9 +637,46 @@ TEST_F(Shots, AFailedShotLeavesNoFileAndSaysSo) {
     } else {
       EXPECT_FALSE(TEST_GF_exists("ramplet_0007.ppm"));
     }
-    EXPECT_FALSE(TEST_GF_exists("ramplet_0007.ppm.tmp"));
-    EXPECT_FALSE(TEST_GF_exists("ramplet_0007-2.ppm"));
+    // No temporary file or other name stays behind.
+    size_t files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(".")) {
+      EXPECT_EQ(entry.path().filename(), "ramplet_0007.ppm");
+      files++;
+    }
+    EXPECT_EQ(files, c.replace ? 1u : 0u);
   }
+}
+
+// A shot is written under a temporary name and only then takes its own: no
+// write ever goes to a file under the final name, so a partial shot (a
+// full disk, a killed run) never bears it. The directory's events show it.
+TEST_F(Shots, AShotTakesItsNameOnlyWhenItIsWhole) {
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(
+      inotify_add_watch(watch, ".", IN_CREATE | IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
+      0);
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_takeScreenshot(9);  // a new name
+  TGL_FE_GF_takeScreenshot(9);  // the run's own shot, replaced
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot taken\nscreenshot taken\n");
+  std::vector<uint32_t> finalNameEvents;
+  alignas(struct inotify_event) char events[16384];
+  ssize_t n;
+  while ((n = read(watch, events, sizeof events)) > 0) {
+    for (ssize_t at = 0; at < n;) {
+      const struct inotify_event *e = (const struct inotify_event *)(events + at);
+      if (e->len && strcmp(e->name, "ramplet_0009.ppm") == 0) finalNameEvents.push_back(e->mask);
+      at += (ssize_t)(sizeof *e + e->len);
+    }
+  }
+  close(watch);
+  EXPECT_EQ(TEST_GF_readFile("ramplet_0009.ppm").size(), 12301u);
+  // The name comes twice, each time whole: renamed onto it, or made as a
+  // second name of the written file.
+  ASSERT_EQ(finalNameEvents.size(), 2u);
+  for (uint32_t mask : finalNameEvents)
+    EXPECT_TRUE(mask == IN_MOVED_TO || mask == IN_CREATE) << std::hex << mask;
 }
 
 TEST_F(Shots, OtherFilesAreKeptAndThisRunsOwnShotIsReplaced) {

@@ -263,12 +263,15 @@ TEST_F(DemoOpen, RecordEmptiesTheFileAndFailsCleanly) {
   TGL_FE_GF_demoEnd();
   EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), "");
 
-  // A directory in the file's place cannot be opened for writing.
+  // A directory in the file's place is not a file to record into.
   remove("ramplet.rec");
   ASSERT_TRUE(std::filesystem::create_directory("ramplet.rec"));
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "couldn't open demo file for writing\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "demo file ramplet.rec is not a regular file: it is left as it is and nothing is "
+            "replayed or recorded\n");
+  EXPECT_TRUE(std::filesystem::is_directory("ramplet.rec"));
   EXPECT_EQ(TGL_FE_GF_parameters['r'], 0);
   EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
 }

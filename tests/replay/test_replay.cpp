@@ -2,11 +2,16 @@
 // pictures, trace, GIF and save file against the same demos replayed
 // through the in-memory front-end (whose final screens the play tests hold
 // equal to what the real ramplet photographs), and its answers to bad input.
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,13 +43,21 @@ struct TEST_Run {
   std::string err;
 };
 
-// Runs the tool with args in dir; its standard output and error are kept.
-TEST_Run TEST_runTool(const std::string &dir, const std::vector<std::string> &args) {
+// Runs the tool with args in dir, or in its subdirectory sub; its standard
+// output and error are kept in dir. A file-size limit (bytes, -1 for none)
+// is set as a shell's ulimit -f sets it, SIGXFSZ at its default.
+TEST_Run TEST_runTool(const std::string &dir, const std::vector<std::string> &args,
+                      long fileSizeLimit = -1, const std::string &sub = "") {
   std::string out = dir + "/stdout", err = dir + "/stderr";
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (chdir((sub.empty() ? dir : dir + "/" + sub).c_str()) != 0) _exit(127);
     if (!freopen(out.c_str(), "wb", stdout) || !freopen(err.c_str(), "wb", stderr)) _exit(127);
+    if (fileSizeLimit >= 0) {
+      struct rlimit limit = {(rlim_t)fileSizeLimit, (rlim_t)fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      signal(SIGXFSZ, SIG_DFL);
+    }
     std::vector<char *> argv;
     argv.push_back((char *)TEST_REPLAY_EXE);
     for (const std::string &a : args) argv.push_back((char *)a.c_str());
@@ -253,6 +266,85 @@ TEST_F(Replay, SaveFileStartsTheReplayAndIsWrittenBack) {
   run = TEST_runTool(dir, {"--save", "s.sav", TEST_demoPath(TEST_demos[0])});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(TEST_readAll(dir + "/s.sav"), better);
+}
+
+// The save file is written under the lock of its own directory, where a
+// game playing with it holds the lock: a game running in game/ stops a
+// write to game/ramplet.sav from any directory, and none into other/. The
+// line names only the file the tool would write, and a save that is not
+// written fails the run.
+TEST_F(Replay, SaveFileIsWrittenUnderTheLockOfItsDirectory) {
+  std::vector<TGL_FILES_DemoRecord> records = TEST_records(TEST_demos[0]);
+  TEST_replayInMemory(records, records.back().frame + 1);
+  std::string reached((const char *)TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE);
+  std::string demo = TEST_demoPath(TEST_demos[0]);
+  for (const char *sub : {"game", "other"}) ASSERT_EQ(mkdir((dir + "/" + sub).c_str(), 0755), 0);
+  // The running game: the lock of game/.
+  int game = open((dir + "/game").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(game, 0);
+  ASSERT_EQ(flock(game, LOCK_EX | LOCK_NB), 0);
+  const struct {
+    const char *name;
+    const char *cwd;
+    const char *save;
+    bool written;
+    std::string line;  // the last line of standard error
+  } cases[] = {
+      {"from the game's directory into another", "game", "../other/x.sav", true, ""},
+      {"from another directory into the game's", "other", "../game/ramplet.sav", false,
+       "ramplet-replay: save file ../game/ramplet.sav was not written"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TEST_Run run = TEST_runTool(dir, {"--save", c.save, demo}, -1, c.cwd);
+    std::string saved = dir + "/" + c.cwd + "/" + c.save;
+    if (c.written) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "replaying inputs finished\n");
+      EXPECT_EQ(TEST_readAll(saved), reached);
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err,
+                "ramplet-replay: another ramplet runs in ../game: not writing "
+                "../game/ramplet.sav\nreplaying inputs finished\n" +
+                    c.line + "\n");
+      EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+  }
+  close(game);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/game/ramplet.rec"));
+}
+
+// A save file left as it is (read-only) while the game saved: the file
+// stays, and the run fails with a line saying so.
+TEST_F(Replay, ASaveFileLeftAsItIsFailsTheRun) {
+  std::string save = dir + "/s.sav";
+  TEST_writeAll(save, std::string(TGL_SAVE_SIZE, '\0'));
+  ASSERT_EQ(chmod(save.c_str(), 0444), 0);
+  TEST_Run run = TEST_runTool(dir, {"--save", "s.sav", TEST_demoPath(TEST_demos[0])});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "save file s.sav is read-only: it is left as it is and nothing is saved\n"
+            "replaying inputs finished\n"
+            "ramplet-replay: save file s.sav was not written\n");
+  EXPECT_EQ(TEST_readAll(save), std::string(TGL_SAVE_SIZE, '\0'));
+}
+
+// Under a file-size limit with SIGXFSZ at its default, a picture that does
+// not fit is a failed write: one line and status 1, no file, not even a
+// partial one; the tool is not killed.
+TEST_F(Replay, AFileSizeLimitIsAFailedWrite) {
+  for (const char *option : {"--ppm", "--png", "--gif"}) {
+    SCOPED_TRACE(option);
+    TEST_Run run = TEST_runTool(dir, {option, "pic", TEST_demoPath(TEST_demos[0])}, 256);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string line = "ramplet-replay: couldn't write pic\n";
+    ASSERT_GE(run.err.size(), line.size()) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line);
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().rfind("pic", 0), std::string::npos)
+          << entry.path();
+  }
 }
 
 // A replay in which the game saves nothing writes no save file.

@@ -49,8 +49,44 @@ TEST_F(GifKey, NoFrameRanSavesNothing) {
   printed(TGL_SDL_toggleGif);
   EXPECT_EQ(printed(TGL_SDL_toggleGif),
             "no frame ran while recording: ramplet_0000.gif not saved\n");
-  EXPECT_FALSE(std::filesystem::exists("ramplet_0000.gif"));
-  EXPECT_FALSE(std::filesystem::exists("ramplet_0000.gif.tmp"));
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+// The name announced at the start is taken by the end (another copy, the
+// player): the GIF takes the next free name, never replacing a file, and
+// says which; with every name taken it stays in its temporary file, and
+// the line names that.
+TEST_F(GifKey, ANameTakenWhileRecordingSendsTheGifToTheNextFreeName) {
+  EXPECT_EQ(printed(TGL_SDL_toggleGif), "recording GIF ramplet_0000.gif (G again to stop)\n");
+  TGL_FE_GF_frameObserver();
+  ASSERT_TRUE(TGL_FILES_write("ramplet_0000.gif", "the player's"));
+  ASSERT_TRUE(TGL_FILES_write("ramplet_0000-2.gif", "another copy's"));
+  EXPECT_EQ(printed(TGL_SDL_toggleGif), "GIF saved: ramplet_0000-3.gif, 1 frames\n");
+  std::string kept;
+  ASSERT_TRUE(TGL_FILES_read("ramplet_0000.gif", &kept));
+  EXPECT_EQ(kept, "the player's");
+  ASSERT_TRUE(TGL_FILES_read("ramplet_0000-2.gif", &kept));
+  EXPECT_EQ(kept, "another copy's");
+  EXPECT_TRUE(std::filesystem::exists("ramplet_0000-3.gif"));
+
+  _TGL_frame = 1;
+  EXPECT_EQ(printed(TGL_SDL_toggleGif), "recording GIF ramplet_0001.gif (G again to stop)\n");
+  TGL_FE_GF_frameObserver();
+  for (int suffix = 1; suffix <= 255; suffix++) {
+    std::string name =
+        suffix == 1 ? "ramplet_0001.gif" : "ramplet_0001-" + std::to_string(suffix) + ".gif";
+    ASSERT_TRUE(TGL_FILES_write(name.c_str(), "taken"));
+  }
+  std::string line = printed(TGL_SDL_toggleGif);
+  const std::string prefix = "every name for this frame's GIF is taken: it is left in ";
+  ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+  std::string left = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+  EXPECT_EQ(left.rfind("ramplet_0001.gif.", 0), 0u) << left;
+  EXPECT_TRUE(std::filesystem::file_size(left) > 0) << left;
+  // A new recording starts afresh.
+  _TGL_frame = 2;
+  EXPECT_EQ(printed(TGL_SDL_toggleGif), "recording GIF ramplet_0002.gif (G again to stop)\n");
+  TGL_SDL_endGif();
 }
 
 TEST_F(GifKey, DoesNothingDuringARewind) {

@@ -19,11 +19,6 @@ void TGL_init(void) {
   if (TEST_clientInit) TEST_clientInit();
 }
 
-// No icon: a front-end that asks for one keeps its window manager's own.
-uint8_t TGL_clientIcon(void) {
-  return 0;
-}
-
 uint8_t TGL_loop(void) {
   TEST_clientLoopCalls++;
   return TEST_clientLoop ? TEST_clientLoop() : 1;

@@ -1,4 +1,5 @@
-// A client whose two entries call whatever the test installs.
+// A client of the two required entries only (the optional ones are the
+// library's defaults), which call whatever the test installs.
 #ifndef TEST_CLIENT_H
 #define TEST_CLIENT_H
 

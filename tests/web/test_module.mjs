@@ -51,6 +51,7 @@ test('the module imports only the platform calls and stays small', () => {
   const imports = WebAssembly.Module.imports(module).map((i) => `${i.module}.${i.name}`);
   assert.deepEqual(imports.sort(), [
     'env.TGL_FE_GF_demoFileClose',
+    'env.TGL_FE_GF_demoFileCut',
     'env.TGL_FE_GF_demoFileOpen',
     'env.TGL_FE_GF_demoFileReadByte',
     'env.TGL_FE_GF_demoFileWrite',
