@@ -11,6 +11,7 @@ uint32_t TGL_FE_GF_demoNextFrame;
 uint8_t TGL_FE_GF_demoNextButtons;
 uint8_t TGL_FE_GF_buttonStates;
 uint32_t TGL_FE_GF_demoSkippedLines;
+uint64_t TGL_FE_GF_demoRewindFrames;
 
 // A record has been read and waits in demoNextFrame / demoNextButtons.
 static uint8_t TGL_FE_GF_demoPending;
@@ -91,10 +92,45 @@ static uint8_t TGL_FE_GF_writeRecord(uint32_t frame, uint8_t buttons) {
   return 1;
 }
 
+static int16_t TGL_FE_GF_readDemoLine(char *line, uint8_t *openLine);
+
+// Reads the whole file opened for reading once before a rewind and sets
+// TGL_FE_GF_demoRewindFrames, the frames the reader will run: it applies
+// each readable record in its frame, or one frame after the record before
+// it when that frame has passed, and the rewind ends in the frame of the
+// last one. Then the file is back at its first byte. A file that cannot go
+// back is not read here and the count stays unknown (0). Returns 0 when the
+// file read here cannot be read again.
+static uint8_t TGL_FE_GF_countRewindFrames(void) {
+  TGL_FE_GF_demoRewindFrames = 0;
+  if (TGL_FE_GF_demoFileRestart() != TGL_FE_GF_FILE_OK) return 1;
+  char line[TGL_FE_GF_DEMO_LINE_MAX + 1];
+  int16_t length;
+  uint8_t openLine;
+  uint8_t any = 0;
+  // 64-bit: records past the 32-bit frame range still count one frame each.
+  uint64_t applied = 0;
+  while ((length = TGL_FE_GF_readDemoLine(line, &openLine)) >= 0) {
+    uint32_t frame;
+    uint8_t buttons;
+    if (!TGL_FE_GF_parseDemoRecord(line, (uint16_t)length, &frame, &buttons)) continue;
+    applied = any && frame <= applied ? applied + 1 : frame;
+    any = 1;
+  }
+  if (any) TGL_FE_GF_demoRewindFrames = applied + 1;
+  return (uint8_t)(TGL_FE_GF_demoFileRestart() == TGL_FE_GF_FILE_OK);
+}
+
 void TGL_FE_GF_demoStart(void) {
   uint8_t *p = TGL_FE_GF_parameters;
   if (p['p']) {
     uint8_t result = TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ);
+    // A rewind first counts its frames; a file that cannot be read again
+    // after that is one that could not be opened.
+    if (result == TGL_FE_GF_FILE_OK && p['P'] && !TGL_FE_GF_countRewindFrames()) {
+      TGL_FE_GF_demoFileClose();
+      result = TGL_FE_GF_FILE_FAILED;
+    }
     if (result == TGL_FE_GF_FILE_OK) {
       TGL_FE_GF_demoMode = p['P'] ? TGL_FE_GF_DEMO_REWIND : TGL_FE_GF_DEMO_REPLAY;
       TGL_FE_GF_readNextDemoRecord();
@@ -128,8 +164,9 @@ void TGL_FE_GF_demoStart(void) {
 // Reads one line: its first TGL_FE_GF_DEMO_LINE_MAX characters go to line
 // (NUL-terminated), the rest up to and including the line feed is consumed.
 // Returns the number of characters kept, or -1 at the end of the file when
-// nothing was read.
-static int16_t TGL_FE_GF_readDemoLine(char *line) {
+// nothing was read; *openLine is set when a line was read without its line
+// feed (the end of the file came first).
+static int16_t TGL_FE_GF_readDemoLine(char *line, uint8_t *openLine) {
   int16_t kept = 0;
   uint8_t any = 0;
   int16_t c;
@@ -139,7 +176,7 @@ static int16_t TGL_FE_GF_readDemoLine(char *line) {
     if (kept < TGL_FE_GF_DEMO_LINE_MAX) line[kept++] = (char)c;
   }
   line[kept] = 0;
-  if (any) TGL_FE_GF_demoOpenLine = (uint8_t)(c != '\n');
+  if (any) *openLine = (uint8_t)(c != '\n');
   return any ? kept : -1;
 }
 
@@ -192,7 +229,7 @@ void TGL_FE_GF_readNextDemoRecord(void) {
   char line[TGL_FE_GF_DEMO_LINE_MAX + 1];
   int16_t length;
   // An unreadable line is skipped and counted; the next line takes its place.
-  while ((length = TGL_FE_GF_readDemoLine(line)) >= 0) {
+  while ((length = TGL_FE_GF_readDemoLine(line, &TGL_FE_GF_demoOpenLine)) >= 0) {
     if (TGL_FE_GF_parseDemoRecord(line, (uint16_t)length, &TGL_FE_GF_demoNextFrame,
                                   &TGL_FE_GF_demoNextButtons)) {
       TGL_FE_GF_demoPending = 1;
@@ -227,6 +264,15 @@ void TGL_FE_GF_demoAfterFrame(uint8_t frameButtons) {
 
 uint8_t TGL_FE_GF_demoRewinding(void) {
   return (uint8_t)(TGL_FE_GF_parameters['P'] && TGL_FE_GF_demoNextFrame != TGL_FE_GF_DEMO_END);
+}
+
+uint16_t TGL_FE_GF_rewindProgress(void) {
+  uint64_t total = TGL_FE_GF_demoRewindFrames;
+  if (!total) return 0;
+  // The rewind starts at frame 0: the frame counter is the frames run.
+  uint64_t done = _TGL_frame;
+  if (done >= total) return 1000;
+  return (uint16_t)(done * 1000 / total);
 }
 
 // The end record makes a recording say where it ended, so that a replay
@@ -269,6 +315,7 @@ void TGL_FE_GF_resetDemo(void) {
   TGL_FE_GF_demoNextButtons = 0;
   TGL_FE_GF_buttonStates = 0;
   TGL_FE_GF_demoSkippedLines = 0;
+  TGL_FE_GF_demoRewindFrames = 0;
   TGL_FE_GF_demoPending = 0;
   TGL_FE_GF_demoLastFrame = 0;
   TGL_FE_GF_demoHasLast = 0;

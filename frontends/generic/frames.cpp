@@ -13,6 +13,9 @@
 uint32_t TGL_FE_GF_nextFrameTime;
 int32_t TGL_FE_GF_frameTimes;
 void (*TGL_FE_GF_frameObserver)(void);
+// The last pass ended inside a rewind because the platform asked it to
+// yield: the next due pass goes on with it.
+static uint8_t TGL_FE_GF_rewindYielded;
 
 uint8_t TGL_FE_GF_frameDue(uint32_t time) {
   return (int32_t)(time - TGL_FE_GF_nextFrameTime) >= 0;
@@ -95,14 +98,23 @@ uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
   // The count is 32-bit: a rewind or a long stall runs thousands of frames.
   uint32_t frames = 0;
   uint8_t rewind = 0;
+  TGL_FE_GF_rewindYielded = 0;
   while (TGL_FE_GF_frameDue(time) || rewind) {
     frames++;
     rewind = TGL_FE_GF_demoRewinding();
     // A rewind handles no events: now and then the platform is asked
-    // whether the user wants to quit (and may show the progress).
-    if (rewind && frames % TGL_FE_GF_REWIND_POLL_FRAMES == 0 && !TGL_FE_GF_rewindPoll()) {
-      TGL_FE_GF_running = 0;
-      break;
+    // whether the user wants to quit (and may show the progress), or
+    // whether this pass should end and the next one go on with the rewind.
+    if (rewind && frames % TGL_FE_GF_REWIND_POLL_FRAMES == 0) {
+      uint8_t answer = TGL_FE_GF_rewindPoll();
+      if (answer == TGL_FE_GF_REWIND_QUIT) {
+        TGL_FE_GF_running = 0;
+        break;
+      }
+      if (answer == TGL_FE_GF_REWIND_YIELD) {
+        TGL_FE_GF_rewindYielded = 1;
+        break;
+      }
     }
     // A pending rewind runs to its end even while paused; each of its frames
     // brings the replay one frame nearer to its last record, so the loop
@@ -140,9 +152,13 @@ uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
 
 uint8_t TGL_FE_GF_framePass(uint32_t time) {
   if (!TGL_FE_GF_frameDue(time)) return 0;
-  TGL_FE_GF_handleFrontEndKeys();
+  // A pass that goes on with a yielded rewind takes no front-end keys, as a
+  // rewind in one pass takes none: they would act on a game that is not
+  // shown (T would photograph a screen that is not drawn).
+  if (!TGL_FE_GF_rewindYielded) TGL_FE_GF_handleFrontEndKeys();
   TGL_FE_GF_runDueFrames(time);
-  return 1;
+  // A pass that yields inside the rewind has drawn nothing to show.
+  return (uint8_t)!TGL_FE_GF_rewindYielded;
 }
 
 uint16_t TGL_FE_GF_sleepTime(uint32_t time) {
@@ -159,4 +175,5 @@ void TGL_FE_GF_resetFrames(void) {
   TGL_FE_GF_frameObserver = 0;
   TGL_FE_GF_nextFrameTime = 0;
   TGL_FE_GF_frameTimes = 0;
+  TGL_FE_GF_rewindYielded = 0;
 }

@@ -23,8 +23,6 @@ uint8_t TGL_FE_GF_demoFileAnyKind;
 // last whole write: a failed write is cut back to the latter.
 static long TGL_FE_GF_demoOpenLength;
 static long TGL_FE_GF_demoGoodLength;
-// Size of the demo file opened for reading, for the progress.
-static long TGL_FE_GF_demoReadSize;
 
 #define TGL_FE_GF_LOCK_UNTRIED 0
 #define TGL_FE_GF_LOCK_HELD 1
@@ -248,8 +246,6 @@ uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode) {
       close(fd);
       return TGL_FE_GF_FILE_FAILED;
     }
-    struct stat st;
-    TGL_FE_GF_demoReadSize = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
     return TGL_FE_GF_FILE_OK;
   }
   if (!TGL_FE_GF_takeLock()) return TGL_FE_GF_FILE_LOCKED;
@@ -275,6 +271,17 @@ int16_t TGL_FE_GF_demoFileReadByte(void) {
   if (!TGL_FE_GF_recordFile) return -1;
   int c = getc_unlocked(TGL_FE_GF_recordFile);
   return c == EOF ? -1 : (int16_t)c;
+}
+
+uint8_t TGL_FE_GF_demoFileRestart(void) {
+  // Only a regular file reads the same bytes again; a pipe or a device
+  // would lose what was read, or never end.
+  struct stat st;
+  if (!TGL_FE_GF_recordFile || fstat(fileno(TGL_FE_GF_recordFile), &st) != 0 ||
+      !S_ISREG(st.st_mode))
+    return TGL_FE_GF_FILE_FAILED;
+  clearerr(TGL_FE_GF_recordFile);
+  return fseek(TGL_FE_GF_recordFile, 0, SEEK_SET) == 0 ? TGL_FE_GF_FILE_OK : TGL_FE_GF_FILE_FAILED;
 }
 
 uint8_t TGL_FE_GF_demoFileWrite(const char *bytes, uint8_t length) {
@@ -313,14 +320,6 @@ uint8_t TGL_FE_GF_demoFileCut(uint32_t written) {
 void TGL_FE_GF_demoFileClose(void) {
   if (TGL_FE_GF_recordFile) fclose(TGL_FE_GF_recordFile);
   TGL_FE_GF_recordFile = NULL;
-}
-
-uint16_t TGL_FE_GF_demoFileProgress(void) {
-  if (!TGL_FE_GF_recordFile || TGL_FE_GF_demoReadSize <= 0) return 0;
-  long at = ftell(TGL_FE_GF_recordFile);
-  if (at <= 0) return 0;
-  if (at >= TGL_FE_GF_demoReadSize) return 1000;
-  return (uint16_t)((long long)at * 1000 / TGL_FE_GF_demoReadSize);
 }
 
 // The save file ----------------------------------------------------------------
@@ -520,5 +519,4 @@ void TGL_FE_GF_resetPosix(void) {
   TGL_FE_GF_lockState = TGL_FE_GF_LOCK_UNTRIED;
   TGL_FE_GF_demoOpenLength = 0;
   TGL_FE_GF_demoGoodLength = 0;
-  TGL_FE_GF_demoReadSize = 0;
 }

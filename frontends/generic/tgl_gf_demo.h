@@ -70,9 +70,14 @@ extern uint8_t TGL_FE_GF_demoNextButtons;
 extern uint8_t TGL_FE_GF_buttonStates;
 // Lines of the replay skipped because they could not be read as a record.
 extern uint32_t TGL_FE_GF_demoSkippedLines;
+// The frames a rewind runs, found by reading its file once when it starts:
+// frame 0 up to the frame in which its last readable record applies. 0 when
+// unknown: no rewind, or a file that cannot be read twice (a pipe).
+extern uint64_t TGL_FE_GF_demoRewindFrames;
 
 // Opens the demo file the options ask for: for a replay (p) it is read and
-// its first record loaded; for recording (r, and no replay) it is created
+// its first record loaded (a rewind, P, first reads it whole to count its
+// frames); for recording (r, and no replay) it is created
 // or emptied. Prints one line and turns the option off when the file cannot
 // be opened.
 void TGL_FE_GF_demoStart(void);
@@ -87,6 +92,11 @@ uint8_t TGL_FE_GF_demoButton(uint8_t button, uint8_t *liveKeys);
 void TGL_FE_GF_demoAfterFrame(uint8_t frameButtons);
 // 1 while a rewind still has records to apply.
 uint8_t TGL_FE_GF_demoRewinding(void);
+// How far the rewind is, 0..1000: the frames run so far against
+// TGL_FE_GF_demoRewindFrames (1000 once all have run); 0 while that is
+// unknown. The desktop's loading bar, the page's and ramplet-replay's
+// progress all show this share.
+uint16_t TGL_FE_GF_rewindProgress(void);
 // Applies the record read last and reads the next one; at the end of the
 // file ends the replay: message, file closed, recording by appending with
 // r, the pause with S.

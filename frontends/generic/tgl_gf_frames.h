@@ -1,6 +1,7 @@
 // The frame loop on a platform's clock: when frames are due, how many run
-// (a whole rewind in one pass), the front-end keys of a due pass, the sleep
-// between passes and the debug lines.
+// (a whole rewind in one pass, or in slices when the platform's rewind poll
+// asks to yield), the front-end keys of a due pass, the sleep between
+// passes and the debug lines.
 #ifndef TGL_GF_FRAMES_H
 #define TGL_GF_FRAMES_H
 
@@ -37,13 +38,17 @@ void TGL_FE_GF_handleFrontEndKeys(void);
 // rewind but its last run with pixel output off.
 uint8_t TGL_FE_GF_runFrame(void);
 // The frame loop of a due pass measured against time (ms): runs the frames
-// due (all of a pending rewind back to back), advances the due time, prints
-// the debug lines. Once a frame returns 0 no further frame runs and
-// TGL_FE_GF_running drops. Returns the number of iterations.
+// due (all of a pending rewind back to back, unless the rewind poll asks to
+// yield: then the pass ends there), advances the due time, prints the debug
+// lines. Once a frame returns 0 no further frame runs and TGL_FE_GF_running
+// drops. Returns the number of iterations.
 uint32_t TGL_FE_GF_runDueFrames(uint32_t time);
 // The part of a main-loop pass between the events and the sleep: when a
 // frame is due at time, the front-end keys and the frames due. Returns 1
-// when frames were due (the platform then presents TGL_FE_GF_screen).
+// when frames were due (the platform then presents TGL_FE_GF_screen); 0
+// also when the pass yielded inside a rewind, which the next due pass
+// continues without taking the front-end keys. A rewind does not move the
+// due time, so every later pass is due.
 uint8_t TGL_FE_GF_framePass(uint32_t time);
 // The sleep after a pass that started at time: three quarters of what was
 // left to the due time then, in ms; 0 when the frame is due.

@@ -39,8 +39,14 @@ uint32_t TGL_FE_GF_microseconds(void);
 // Prints one status line; the platform adds the line end.
 void TGL_FE_GF_printLine(const char *line);
 // Called every TGL_FE_GF_REWIND_POLL_FRAMES frames of a rewind, which
-// otherwise handles no events: the platform may show that it is loading;
-// returns 0 when the user asked to quit, and the rewind then ends the run.
+// otherwise handles no events: the platform may show that it is loading
+// (TGL_FE_GF_rewindProgress says how far it is) and answers one of these.
+#define TGL_FE_GF_REWIND_QUIT 0   // the user asked to quit: the run ends here
+#define TGL_FE_GF_REWIND_GO_ON 1  // the rewind goes on in this pass
+// The pass ends here and the next due pass goes on with the rewind, so a
+// platform whose main thread must not be held (a web page) rewinds in
+// slices between its own work.
+#define TGL_FE_GF_REWIND_YIELD 2
 uint8_t TGL_FE_GF_rewindPoll(void);
 
 // The demo file "ramplet.rec" -------------------------------------------------
@@ -66,6 +72,10 @@ uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode);
 // The next byte of the demo file opened for reading, or -1 at its end or on
 // a read error.
 int16_t TGL_FE_GF_demoFileReadByte(void);
+// Goes back to the first byte of the demo file opened for reading:
+// TGL_FE_GF_FILE_OK, or TGL_FE_GF_FILE_FAILED for a file that cannot be read
+// twice (a pipe, a device), whose position is then left as it was.
+uint8_t TGL_FE_GF_demoFileRestart(void);
 // Appends length bytes and makes them durable against a killed process.
 // Returns TGL_FE_GF_FILE_OK, or TGL_FE_GF_FILE_FAILED after putting the file
 // back to its length before the call (so it stays whole lines); the file

@@ -56,8 +56,6 @@ extern FILE *TGL_FE_GF_statusOutput;
 // disk) instead of killing the program with SIGXFSZ.
 void TGL_FE_GF_startPosix(void);
 
-// How far the demo file opened for reading has been read, 0..1000.
-uint16_t TGL_FE_GF_demoFileProgress(void);
 // Closes the demo file and gives up the directory lock (tests and tools
 // that run several sessions in one process).
 void TGL_FE_GF_resetPosix(void);

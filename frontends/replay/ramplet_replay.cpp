@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "rpl.h"
 #include "tgl.h"
@@ -59,7 +60,30 @@ uint8_t TGL_FE_GF_rewindPoll(void) {
   return 1;
 }
 
+// Long work shows how far it is on standard error when that is a terminal:
+// one line, rewritten in place every this many frames, from the layer's
+// share of the rewind done. Standard error that is not a terminal (a script,
+// a test) gets nothing extra; a demo read from a pipe has no known length
+// and shows none.
+#define TGL_FE_REPLAY_PROGRESS_FRAMES 16384
+static uint8_t TGL_FE_REPLAY_progressOn;
+// A progress line stands on the terminal without its line end.
+static uint8_t TGL_FE_REPLAY_progressOpen;
+
+static void TGL_FE_REPLAY_showProgress(uint16_t share, uint64_t frame) {
+  fprintf(stderr, "\rreplaying: %u.%u %% (frame %llu of %llu)", share / 10u, share % 10u,
+          (unsigned long long)frame, (unsigned long long)TGL_FE_GF_demoRewindFrames);
+  TGL_FE_REPLAY_progressOpen = 1;
+}
+
+// Ends a progress line that stands, so that the next line starts afresh.
+static void TGL_FE_REPLAY_endProgress(void) {
+  if (TGL_FE_REPLAY_progressOpen) fputc('\n', stderr);
+  TGL_FE_REPLAY_progressOpen = 0;
+}
+
 static int TGL_FE_REPLAY_fail(const char *message, const char *what) {
+  TGL_FE_REPLAY_endProgress();
   fprintf(stderr, "ramplet-replay: %s%s\n", message, what ? what : "");
   return 2;
 }
@@ -132,6 +156,7 @@ static uint8_t TGL_FE_REPLAY_writePictures(void) {
   uint8_t ok = 1;
   if (TGL_FE_REPLAY_png && !TGL_FE_CAP_writePng(TGL_FE_REPLAY_png, TGL_FE_MEM_screen,
                                                 TGL_FE_REPLAY_scale ? TGL_FE_REPLAY_scale : 1)) {
+    TGL_FE_REPLAY_endProgress();
     fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_png);
     ok = 0;
   }
@@ -139,6 +164,7 @@ static uint8_t TGL_FE_REPLAY_writePictures(void) {
     static uint8_t bytes[TGL_FE_GF_SCREENSHOT_SIZE];
     TGL_FE_GF_screenshotBytes(TGL_FE_MEM_screen, bytes);
     if (TGL_FE_GF_fileCreate(TGL_FE_REPLAY_ppm, bytes, sizeof bytes, 1) != TGL_FE_GF_FILE_OK) {
+      TGL_FE_REPLAY_endProgress();
       fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_ppm);
       ok = 0;
     }
@@ -206,24 +232,36 @@ int main(int argc, char **argv) {
   }
   uint8_t ok = 1;
   uint8_t pictureWritten = 0;
+  TGL_FE_REPLAY_progressOn = (uint8_t)(isatty(STDERR_FILENO) && TGL_FE_GF_demoRewindFrames);
   // Frames run while the replay has records left: the last one is the frame
   // of the last record.
   while (TGL_FE_GF_demoMode == TGL_FE_GF_DEMO_REWIND) {
     uint32_t frame = _TGL_frame;
+    // The reader says the replay has finished in its last frame: the
+    // progress line is complete and ends before that.
+    if (TGL_FE_REPLAY_progressOpen && (uint64_t)frame + 1 == TGL_FE_GF_demoRewindFrames) {
+      TGL_FE_REPLAY_showProgress(1000, TGL_FE_GF_demoRewindFrames);
+      TGL_FE_REPLAY_endProgress();
+    }
     TGL_FE_GF_demoBeforeFrame();
     TGL_FE_MEM_buttons = TGL_FE_GF_buttonsFromDemoByte(TGL_FE_GF_buttonStates);
     uint8_t last = TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_REWIND;
     TGL_FE_loop();
+    if (TGL_FE_REPLAY_progressOn && _TGL_frame % TGL_FE_REPLAY_PROGRESS_FRAMES == 0 &&
+        _TGL_frame < TGL_FE_GF_demoRewindFrames)
+      TGL_FE_REPLAY_showProgress(TGL_FE_GF_rewindProgress(), _TGL_frame);
     if (TGL_FE_REPLAY_trace)
       printf("%08lx %02x %08lx\n", (unsigned long)frame, TGL_FE_GF_buttonStates,
              (unsigned long)TGL_FE_GF_screenHash(TGL_FE_MEM_screen));
     if (TGL_FE_REPLAY_gif && frame >= TGL_FE_REPLAY_from && frame <= TGL_FE_REPLAY_to) {
       if (!TGL_FE_CAP_gifRecording() && TGL_FE_CAP_gifFrames() == 0 &&
           !TGL_FE_CAP_gifStart(TGL_FE_REPLAY_gif, TGL_FE_REPLAY_scale ? TGL_FE_REPLAY_scale : 2)) {
+        TGL_FE_REPLAY_endProgress();
         fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
         return 1;
       }
       if (!TGL_FE_CAP_gifAddFrame(TGL_FE_MEM_screen)) {
+        TGL_FE_REPLAY_endProgress();
         fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
         return 1;
       }

@@ -160,14 +160,16 @@ uint8_t TGL_FE_GF_rewindPoll(void) {
   // The rewind takes no keys but Escape: one tapped since the last poll ends
   // it as one held now does; other keys pressed meanwhile are dropped.
   SDL_Event event;
+  // The desktop rewinds in one pass: it never yields.
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) return 0;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return 0;
+    if (event.type == SDL_QUIT) return TGL_FE_GF_REWIND_QUIT;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+      return TGL_FE_GF_REWIND_QUIT;
   }
-  if (TGL_FE_GF_keyPressed('E')) return 0;
+  if (TGL_FE_GF_keyPressed('E')) return TGL_FE_GF_REWIND_QUIT;
   if ((uint32_t)(SDL_GetTicks() - TGL_SDL_passStart) > TGL_SDL_LOADING_AFTER_MS)
-    TGL_SDL_presentProgress(TGL_FE_GF_demoFileProgress());
-  return 1;
+    TGL_SDL_presentProgress(TGL_FE_GF_rewindProgress());
+  return TGL_FE_GF_REWIND_GO_ON;
 }
 
 void _TGL_FE_GF_mainLoopIteration(void) {

@@ -80,13 +80,17 @@ function bytesOfHex(text, size) {
 //   storage  where "ramplet.sav" lives: { getItem, setItem } (localStorage),
 //            or null for none
 //   print    receives every status line
+//   keepSave true when the run must not write the save bytes (another tab
+//            owns them): it reads them and keeps its changes in memory
 //   created  receives every new file (name, bytes); returns false when it
 //            could not be made
-//   now      a clock in milliseconds, for the debug frame times
+//   now      a clock in milliseconds, for the debug frame times and the
+//            slices of a rewind (a clock that stands still never yields)
 // Returns the run, already started (run.started is false after -h).
 export function startConsole(module, options) {
   const print = options.print || (() => {});
   const storage = options.storage || null;
+  const keepSave = !!options.keepSave;
   const created = options.created || (() => true);
   const now = options.now || (() => 0);
   let memory = null;
@@ -176,6 +180,11 @@ export function startConsole(module, options) {
       if (demo.mode !== FILE_READ || demo.readAt >= demo.length) return -1;
       return demo.bytes[demo.readAt++];
     },
+    TGL_FE_GF_demoFileRestart: () => {
+      if (demo.mode !== FILE_READ) return FILE_FAILED;
+      demo.readAt = 0;
+      return FILE_OK;
+    },
     TGL_FE_GF_demoFileWrite: (pointer, length) => {
       if (demo.mode !== FILE_WRITE && demo.mode !== FILE_APPEND) return FILE_FAILED;
       const needed = demo.length + length;
@@ -200,7 +209,7 @@ export function startConsole(module, options) {
       demo.mode = -1;
     },
     TGL_FE_GF_saveFileRead: (pointer, size) => {
-      if (!storage) return SAVE_MISSING;
+      if (!storage) return keepSave ? SAVE_KEEP : SAVE_MISSING;
       let text;
       try {
         text = storage.getItem(SAVE_KEY);
@@ -208,9 +217,9 @@ export function startConsole(module, options) {
         print(`couldn't read the save bytes: ${error.message}`);
         return SAVE_KEEP;
       }
-      if (text === null) return SAVE_MISSING;
-      bytesAt(pointer, size).set(bytesOfHex(text, size));
-      return SAVE_READ;
+      if (text !== null) bytesAt(pointer, size).set(bytesOfHex(text, size));
+      if (keepSave) return SAVE_KEEP;
+      return text === null ? SAVE_MISSING : SAVE_READ;
     },
     TGL_FE_GF_saveFileWrite: (pointer, size) => {
       if (!storage) return FILE_FAILED;
@@ -260,6 +269,10 @@ export function startConsole(module, options) {
     screen: () => bytesAt(e.TGL_FE_WEB_screen(), SCREEN_SIZE).slice(),
     frame: () => e.TGL_FE_WEB_frame() >>> 0,
     paused: () => e.TGL_FE_WEB_paused() !== 0,
+    // True while a rewind has frames left: the next pass goes on with it.
+    rewinding: () => e.TGL_FE_WEB_rewinding() !== 0,
+    // How far the rewind is, 0 to 1000.
+    rewindProgress: () => e.TGL_FE_WEB_rewindProgress(),
     // Frames of the GIF recording so far, or -1 while none goes on.
     gifFrames: () => e.TGL_FE_WEB_gifFrames(),
     // count samples of the sound output (a view, valid until the next call).
@@ -335,14 +348,88 @@ function downloadScreenshot(name, ppm) {
   canvas.toBlob((blob) => download(name.replace(/\.ppm$/, '.png'), blob), 'image/png');
 }
 
+// The page's arguments: recording always (so that the demo can be
+// downloaded), then those of the address: index.html?-u&-b4. A part that
+// does not decode (a % without two hex digits after it, or bytes that are
+// not UTF-8) is left out and named in ignored; the others are read as usual.
+export function addressArguments(search) {
+  const args = ['-r'];
+  const ignored = [];
+  for (const part of search.replace(/^\?/, '').split('&').filter(Boolean)) {
+    try {
+      args.push(decodeURIComponent(part));
+    } catch (error) {
+      ignored.push(part);
+    }
+  }
+  return { args, ignored };
+}
+
+// The save lock: of the tabs of one browser profile, the first to ask holds
+// it for its life and saves; the others are told no (false) and play
+// without saving, so that no tab writes its whole copy of the save bytes
+// over the best rounds another has written. Without the Web Locks API there
+// is nothing to ask, and the tab saves.
+function takeSaveLock() {
+  if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    navigator.locks
+        .request(SAVE_KEY, { ifAvailable: true }, (lock) => {
+          resolve(lock !== null);
+          // Held until the tab goes.
+          return lock ? new Promise(() => {}) : undefined;
+        })
+        .catch(() => resolve(true));
+  });
+}
+
+export const NOT_SAVING_LINE = 'another ramplet tab saves the best rounds: this tab plays on without saving';
+
+// A demo's rewind longer than this (ms) shows its progress over the canvas,
+// as the desktop's loading bar does.
+const LOADING_SHOWN_AFTER_MS = 500;
+
 async function runPage() {
   const canvas = document.getElementById('screen');
   const line = document.getElementById('controls');
+  const notice = document.getElementById('notice');
+  const loadingBox = document.getElementById('loading');
+  const loadingDone = document.getElementById('loading-done');
+  const loadingText = document.getElementById('loading-text');
   const fileInput = document.getElementById('demo-file');
   const context = canvas.getContext('2d');
-  // The page's arguments: recording always (so that the demo can be
-  // downloaded), then those of the address: index.html?-u&-b4.
-  const pageArgs = ['-r', ...location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent)];
+
+  const fit = () => {
+    const room = Math.min(window.innerWidth,
+                          window.innerHeight - line.offsetHeight - notice.offsetHeight - 16);
+    const scale = Math.max(1, Math.floor(room / 64));
+    canvas.style.width = canvas.style.height = `${64 * scale}px`;
+    // The loading box lies over the bottom of the canvas.
+    const box = canvas.getBoundingClientRect();
+    loadingBox.style.left = `${box.left}px`;
+    loadingBox.style.width = `${box.width}px`;
+    loadingBox.style.bottom = `${window.innerHeight - box.bottom}px`;
+  };
+  // A notice for the player: a line on the page under the controls, and the
+  // same line in the console.
+  const say = (text) => {
+    console.log(text);
+    const entry = document.createElement('div');
+    entry.textContent = text;
+    notice.appendChild(entry);
+    notice.hidden = false;
+    fit();
+  };
+
+  // Asked at once: the answer comes while the module loads.
+  const saveLock = takeSaveLock();
+  const address = addressArguments(location.search);
+  for (const part of address.ignored) {
+    // A hostile address may be long: the line names its start.
+    const shown = part.length > 40 ? `${part.slice(0, 40)}...` : part;
+    say(`ignored ${shown} in the address: it is not valid URL encoding`);
+  }
+  const pageArgs = address.args;
 
   let module;
   try {
@@ -357,12 +444,15 @@ async function runPage() {
   } catch (error) {
     console.log(`no localStorage (${error.message}): the best rounds are not kept`);
   }
+  const ownsSave = await saveLock;
+  if (storage && !ownsSave) say(NOT_SAVING_LINE);
 
   // The page's state, also for the browser's developer tools, the tests and
-  // the benchmark: the run, and the module and startConsole for runs of
-  // their own.
+  // the benchmark: the run, a demo's run while it loads, and the module and
+  // startConsole for runs of their own.
   const page = {
     run: null,
+    loading: null,
     module,
     startConsole,
     // When the first picture was shown, in ms from the start of the page.
@@ -371,41 +461,74 @@ async function runPage() {
   };
   window.ramplet = page;
 
-  // The run's clock: milliseconds since its start, standing still while the
-  // page is hidden, so that a hidden game is paused and does not rush after.
+  // The run's clock: milliseconds since its start, standing still while
+  // the page is hidden or a demo loads, so that the game waits and does not
+  // rush after.
   let runStart = 0;
-  let hiddenTotal = 0;
-  let hiddenSince = null;
+  let stood = 0;
+  let stillSince = null;
+  const holds = new Set();
+  const hold = (why) => {
+    if (!holds.size) stillSince = performance.now();
+    holds.add(why);
+  };
+  const release = (why) => {
+    if (!holds.delete(why) || holds.size) return;
+    stood += performance.now() - stillSince;
+    stillSince = null;
+  };
   const clock = () => {
     const time = performance.now();
-    return time - runStart - hiddenTotal - (hiddenSince === null ? 0 : time - hiddenSince);
+    return time - runStart - stood - (stillSince === null ? 0 : time - stillSince);
   };
-
-  const start = (demo) => {
-    if (page.run && page.run.running()) page.run.end();
+  const restartClock = () => {
     runStart = performance.now();
-    hiddenTotal = 0;
-    // An uploaded demo is rewound to its end, and the recording goes on in it.
-    page.run = startConsole(module, {
-      args: demo ? [...pageArgs, '-P'] : pageArgs,
-      demo,
-      storage,
-      print: (text) => console.log(text),
-      created: (name, bytes) => {
-        if (/\.ppm$/.test(name)) downloadScreenshot(name, bytes);
-        else if (/\.gif$/.test(name)) download(name, new Blob([bytes], { type: 'image/gif' }));
-        else download(name, new Blob([bytes]));
-        return true;
-      },
-      now: clock,
-    });
+    stood = 0;
+    stillSince = holds.size ? runStart : null;
   };
 
-  const fit = () => {
-    const room = Math.min(window.innerWidth, window.innerHeight - line.offsetHeight - 16);
-    const scale = Math.max(1, Math.floor(room / 64));
-    canvas.style.width = canvas.style.height = `${64 * scale}px`;
+  // The storage a run is given. A demo's run writes nothing until its
+  // rewind is complete: its writes wait in pending, and a stopped load
+  // drops them with the run.
+  const runStorage = () => {
+    if (!storage) return { storage: null, commit: () => {} };
+    const gate = { open: false, pending: new Map() };
+    return {
+      storage: {
+        getItem: (key) => storage.getItem(key),
+        setItem: (key, value) => {
+          if (gate.open) storage.setItem(key, value);
+          else gate.pending.set(key, String(value));
+        },
+      },
+      commit: () => {
+        gate.open = true;
+        try {
+          for (const [key, value] of gate.pending) storage.setItem(key, value);
+        } catch (error) {
+          console.log(`couldn't write save file ${SAVE_KEY}`);
+        }
+        gate.pending.clear();
+      },
+    };
   };
+
+  const newRun = (demo, gated) => startConsole(module, {
+    // An uploaded demo is rewound to its end, and the recording goes on in it.
+    args: demo ? [...pageArgs, '-P'] : pageArgs,
+    demo,
+    storage: gated.storage,
+    keepSave: !ownsSave,
+    print: (text) => console.log(text),
+    created: (name, bytes) => {
+      if (/\.ppm$/.test(name)) downloadScreenshot(name, bytes);
+      else if (/\.gif$/.test(name)) download(name, new Blob([bytes], { type: 'image/gif' }));
+      else download(name, new Blob([bytes]));
+      return true;
+    },
+    // The rewind's slices and the -d frame times are real time.
+    now: () => performance.now(),
+  });
 
   const show = () => {
     const { side, rgba } = page.run.picture();
@@ -468,11 +591,74 @@ async function runPage() {
     for (const keyChar of keysDown) page.run.setKey(keyChar, 0, false);
     keysDown.clear();
   };
+
+  // Loading a demo. Its run rewinds in slices, a pass per animation frame,
+  // with its progress over the canvas; the run before it is left as it was
+  // (no pass, no keys, its clock standing still) until the rewind is
+  // complete, and then ends. A stopped load drops the new run, and the old
+  // one plays on.
+  let loading = null;
+  const hideLoading = () => {
+    loadingBox.hidden = true;
+    page.loading = null;
+  };
+  const stopLoading = () => {
+    if (!loading) return;
+    loading = null;
+    hideLoading();
+    release('loading');
+    console.log('demo loading stopped: the game goes on as before');
+  };
+  const startLoading = (bytes) => {
+    if (loading) stopLoading();
+    releaseKeys();
+    hold('loading');
+    const gated = runStorage();
+    loading = { run: newRun(bytes, gated), commit: gated.commit, since: performance.now() };
+    page.loading = loading.run;
+  };
+  const loadStep = () => {
+    const { run } = loading;
+    run.pass(0);
+    if (run.rewinding()) {
+      if (performance.now() - loading.since > LOADING_SHOWN_AFTER_MS) {
+        const share = run.rewindProgress() / 10;
+        loadingDone.style.width = `${share}%`;
+        loadingText.textContent = `loading the demo: ${share.toFixed(1)} %`;
+        if (loadingBox.hidden) {
+          loadingBox.hidden = false;
+          fit();
+        }
+      }
+      return;
+    }
+    loading.commit();
+    loading = null;
+    hideLoading();
+    if (page.run && page.run.running()) page.run.end();
+    page.run = run;
+    release('loading');
+    // The new run's clock starts now, at the time of its last pass.
+    restartClock();
+    show();
+  };
+  document.getElementById('loading-stop').addEventListener('click', (event) => {
+    event.preventDefault();
+    stopLoading();
+  });
+
   window.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (loading && event.code === 'Escape') {
+      event.preventDefault();
+      stopLoading();
+      return;
+    }
     const keyChar = keyCharOfCode(event.code);
     if (!keyChar) return;
     event.preventDefault();
+    // While a demo loads, the game keys go to neither run.
+    if (loading) return;
     startAudio();
     keysDown.add(keyChar);
     page.run.setKey(keyChar, 0, true);
@@ -481,18 +667,17 @@ async function runPage() {
     const keyChar = keyCharOfCode(event.code);
     if (!keyChar) return;
     event.preventDefault();
-    keysDown.delete(keyChar);
+    if (!keysDown.delete(keyChar)) return;
     page.run.setKey(keyChar, 0, false);
   });
   // Keys released while the page has no focus would otherwise stay held.
   window.addEventListener('blur', releaseKeys);
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
-      hiddenSince = performance.now();
+      hold('hidden');
       releaseKeys();
-    } else if (hiddenSince !== null) {
-      hiddenTotal += performance.now() - hiddenSince;
-      hiddenSince = null;
+    } else {
+      release('hidden');
     }
   });
   canvas.addEventListener('pointerdown', startAudio);
@@ -510,8 +695,14 @@ async function runPage() {
   };
 
   const loadDemo = async (file) => {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    start(bytes);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      say(`couldn't read the demo file (${error.message}): the game goes on`);
+      return;
+    }
+    startLoading(bytes);
   };
   document.getElementById('demo-save').addEventListener('click', (event) => {
     event.preventDefault();
@@ -533,14 +724,19 @@ async function runPage() {
 
   window.addEventListener('resize', fit);
   fit();
-  start(null);
+  restartClock();
+  page.run = newRun(null, { storage });
   if (!page.run.started) {
     line.textContent = 'ramplet: -h prints the help to the console';
     return;
   }
   const tick = () => {
-    pollController();
-    if (page.run.running() && page.run.pass(clock())) show();
+    if (loading) {
+      loadStep();
+    } else {
+      pollController();
+      if (page.run.running() && page.run.pass(clock())) show();
+    }
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);

@@ -19,6 +19,10 @@ extern "C" {
 
 // The script's clock in microseconds (performance.now), imported from it.
 uint32_t TGL_FE_WEB_microseconds(void);
+// A rewind yields to the page once a pass has run it this long (us), so the
+// page's main thread stays free; the script runs the next pass in its next
+// animation frame.
+#define TGL_FE_WEB_REWIND_SLICE_US 8000
 
 // GIF recording (key G): the module decides which frames are recorded and
 // when the recording ends; the script's GIF encoder makes the file. Both
@@ -52,8 +56,10 @@ char *TGL_FE_WEB_argumentBuffer(void);
 // start-up lines, the game's start, the demo file the options ask for, and 1.
 uint8_t TGL_FE_WEB_start(uint32_t length);
 // One pass of the main loop at time (ms on the script's clock): when a frame
-// is due, the front-end keys (G first, as on the desktop) and the frames due. 1 when the picture is
-// to be shown anew (TGL_FE_WEB_present).
+// is due, the front-end keys (G first, as on the desktop) and the frames
+// due. 1 when the picture is to be shown anew (TGL_FE_WEB_present). A
+// rewind runs in slices of TGL_FE_WEB_REWIND_SLICE_US: a pass that yields
+// inside it returns 0, and the next pass goes on with it.
 uint8_t TGL_FE_WEB_pass(uint32_t time);
 // Non-zero while the run goes on (TGL_FE_GF_running).
 uint8_t TGL_FE_WEB_running(void);
@@ -78,6 +84,10 @@ const uint8_t *TGL_FE_WEB_screen(void);
 uint32_t TGL_FE_WEB_frame(void);
 // 1 while the game is paused.
 uint8_t TGL_FE_WEB_paused(void);
+// 1 while a rewind has frames left to run (the run goes on).
+uint8_t TGL_FE_WEB_rewinding(void);
+// How far the rewind is, 0..1000 (TGL_FE_GF_rewindProgress).
+uint16_t TGL_FE_WEB_rewindProgress(void);
 // The 256 colour indices as RGBA bytes (TGL_colorToRGB, opaque), for the
 // GIF's palette.
 const uint8_t *TGL_FE_WEB_colors(void);

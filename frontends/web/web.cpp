@@ -44,6 +44,9 @@ static char TGL_FE_WEB_gifName[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
 static uint32_t TGL_FE_WEB_gifFrameCount;
 // "recording GIF " + the name + " (G again to stop)", the longest line.
 static char TGL_FE_WEB_gifLine[64];
+// When the pass began on the script's clock (us), read only while a rewind
+// runs: the rewind's slice is measured from it.
+static uint32_t TGL_FE_WEB_passStart;
 
 // Prints first, the GIF's name and last as one line.
 static void TGL_FE_WEB_gifPrint(const char *first, const char *last) {
@@ -120,10 +123,12 @@ uint32_t TGL_FE_GF_microseconds(void) {
   return TGL_FE_GF_parameters['d'] ? TGL_FE_WEB_microseconds() : 0;
 }
 
-// The page cannot show anything while a rewind holds its main thread, and
-// its only way out is closing the tab: the rewind always goes on.
+// A rewind must not hold the page's main thread: once a pass has spent its
+// slice, the rewind yields and the script's next pass goes on with it. The
+// script stops a rewind itself (it drops the run), so the poll never quits.
 uint8_t TGL_FE_GF_rewindPoll(void) {
-  return 1;
+  uint32_t spent = TGL_FE_WEB_microseconds() - TGL_FE_WEB_passStart;
+  return spent >= TGL_FE_WEB_REWIND_SLICE_US ? TGL_FE_GF_REWIND_YIELD : TGL_FE_GF_REWIND_GO_ON;
 }
 
 void TGL_FE_playSound(uint8_t sound) {
@@ -167,6 +172,7 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_start) uint8_t TGL_FE_WEB_start(uint32_t length) {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_pass) uint8_t TGL_FE_WEB_pass(uint32_t time) {
   if (!TGL_FE_GF_running) return 0;
+  if (TGL_FE_GF_demoRewinding()) TGL_FE_WEB_passStart = TGL_FE_WEB_microseconds();
   // G is read with the front-end keys, in a due pass, at position 6.
   if (TGL_FE_GF_frameDue(time) && TGL_FE_GF_handleKey('g', 6) == 1) TGL_FE_WEB_toggleGif();
   uint8_t shown = TGL_FE_GF_framePass(time);
@@ -220,6 +226,14 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_frame) uint32_t TGL_FE_WEB_frame(void) {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_paused) uint8_t TGL_FE_WEB_paused(void) {
   return TGL_FE_GF_paused;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_rewinding) uint8_t TGL_FE_WEB_rewinding(void) {
+  return (uint8_t)(TGL_FE_GF_running && TGL_FE_GF_demoRewinding());
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_rewindProgress) uint16_t TGL_FE_WEB_rewindProgress(void) {
+  return TGL_FE_GF_rewindProgress();
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_colors) const uint8_t *TGL_FE_WEB_colors(void) {

@@ -544,6 +544,28 @@ static int TEST_maskShift(unsigned long mask) {
   return shift;
 }
 
+int TEST_loadingBarShare(const TEST_Picture &p) {
+  if (p.width <= 0 || p.height <= 0) return -1;
+  auto pixel = [&](int x, int y) { return &p.rgb[((size_t)y * (size_t)p.width + (size_t)x) * 3]; };
+  auto is = [&](int x, int y, uint8_t v) {
+    const uint8_t *c = pixel(x, y);
+    return c[0] == v && c[1] == v && c[2] == v;
+  };
+  int bar = p.height / 16 > 2 ? p.height / 16 : 2;
+  int split = -1;
+  for (int y = p.height - bar; y < p.height; y++) {
+    int white = 0;
+    while (white < p.width && is(white, y, 255)) white++;
+    int grey = white < p.width && !is(white, y, 36) ? white + 1 : white;
+    for (int x = grey; x < p.width; x++)
+      if (!is(x, y, 36)) return -1;
+    if (split >= 0 && split != white) return -1;
+    split = white;
+  }
+  if (split == p.width && is(p.width / 2, p.height / 2, 255)) return -1;
+  return (int)((long)split * 1000 / p.width);
+}
+
 bool TEST_grabWindow(unsigned long window, TEST_Picture *picture) {
   Display *x = TEST_xDisplay();
   int w, h;

@@ -104,6 +104,13 @@ struct TEST_Picture {
 };
 // The window's current content.
 bool TEST_grabWindow(unsigned long window, TEST_Picture *picture);
+// The desktop's loading bar in a picture: its bottom sixteenth (at least 2
+// rows) is white from the left edge and dark grey (36, 36, 36) after it, in
+// every row alike, with at most one column between of another colour where
+// the edge falls inside a window pixel. Returns the white part's share of
+// the width in thousandths, or -1 when there is no such bar (a full bar
+// counts only over a picture that is not white at its centre).
+int TEST_loadingBarShare(const TEST_Picture &picture);
 // The colour index whose RGB332 bits are the top bits of r, g, b. SDL2 and
 // the screenshot expand the 3- and 2-bit channels differently (e.g. 109 and
 // 108 for red 3), but the top bits always give the index back.

@@ -42,35 +42,23 @@ class Ending : public TEST_E2E {
   }
 };
 
-// True when the bottom sixteenth of the window is the loading bar, all white
-// (the one-record file has been read to its end), and the picture above it
-// is not.
-bool TEST_showsLoadingBar(const TEST_Picture &p) {
-  int bar = p.height / 16 > 2 ? p.height / 16 : 2;
-  auto white = [&](int x, int y) {
-    const uint8_t *c = &p.rgb[((size_t)y * (size_t)p.width + (size_t)x) * 3];
-    return c[0] == 255 && c[1] == 255 && c[2] == 255;
-  };
-  for (int y = p.height - bar; y < p.height; y++)
-    for (int x = 0; x < p.width; x++)
-      if (!white(x, y)) return false;
-  return !white(p.width / 2, p.height / 2);
-}
-
 // A corrupted frame number makes the rewind run 16 million frames in one
 // pass. After half a second the window shows a loading bar over the last
-// picture, and the run still ends when asked: by Escape, by the window's
-// close, by SIGTERM (SDL2 turns it into the quit event).
+// picture, filled to the share of those frames run (far from full), and
+// the run still ends when asked: by Escape, by the window's close, by
+// SIGTERM (SDL2 turns it into the quit event).
 TEST_F(Ending, HugeRewindShowsLoadingAndEndsWhenAsked) {
   enum { ESCAPE, CLOSE, TERM };
   for (int how : {ESCAPE, CLOSE, TERM}) {
     SCOPED_TRACE(how == ESCAPE ? "Escape" : how == CLOSE ? "close" : "SIGTERM");
     TEST_writeFile(path("ramplet.rec"), TEST_demoLine(0x00ffffff, TEST_A));
     start(TEST_RAMPLET_EXE, {"-P"});
+    int share = -1;
     ASSERT_TRUE(TEST_waitUntil([&]() {
       TEST_Picture p;
-      return TEST_grabWindow(program.window, &p) && TEST_showsLoadingBar(p);
+      return TEST_grabWindow(program.window, &p) && (share = TEST_loadingBarShare(p)) >= 0;
     })) << "no loading bar";
+    EXPECT_LT(share, 500);
     if (how == ESCAPE) {
       ASSERT_TRUE(TEST_keyDown("Escape"));
     }

@@ -536,6 +536,24 @@ TEST_F(Faults, KilledWhileRecording) {
   }
 }
 
+// A demo whose one record lies minutes of rewind ahead: its loading bar
+// shows the share of the frames run, which is small, not how much of the
+// (tiny) file has been read; Escape still ends the run.
+TEST_F(Faults, LongGapLoadingBarShowsTheFramesRun) {
+  TEST_writeFile(path("ramplet.rec"), "0fffffff 00\n");
+  ASSERT_TRUE(launch(RAMPLET, {"-P", "-s2"}));
+  ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+  int share = -1;
+  ASSERT_TRUE(TEST_waitUntil([&]() {
+    TEST_Picture p;
+    return TEST_grabWindow(program.window, &p) && (share = TEST_loadingBarShare(p)) >= 0;
+  })) << "no loading bar";
+  // 268 million frames: far less than a tenth of them can have run.
+  EXPECT_LT(share, 100);
+  EXPECT_EQ(quit(), 0);
+  EXPECT_EQ(TEST_remainingLines(&program), std::vector<std::string>{"ending ramplet"});
+}
+
 // Stopped for four seconds and resumed: the frames due in the meantime are
 // run at once (the debug line says how many), and the program goes on.
 TEST_F(Faults, StoppedAndResumed) {

@@ -1,6 +1,11 @@
 // Demo file: hex helpers, the recording step, and reading records back,
 // including lines that are not in the exact form.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gf_test_platform.h"
@@ -194,15 +199,15 @@ struct LineCase {
   uint32_t skipped;
 };
 
-TEST_F(Replay, LinesNotInTheExactForm) {
+// Files of every kind of line, with the records the reader finds in them.
+std::vector<LineCase> lineCases() {
   std::string longLine =
       "00000005 01" + std::string(52, 'x') + "00000009 7f" + std::string(126, 'y');
-  ASSERT_EQ(longLine.size(), 200u);
   static const char withNul[] =
       "0000\0"
       "000 01\n00000003 04\n00000008 05\0tail\n";
   static const char onlyNul[] = "\0\0\0\0\0\0\0\0\0\0\0\0\n";
-  const LineCase cases[] = {
+  return {
       {"well formed", "00000001 02\n000000ff 7f\n", {{1, 0x02}, {255, 0x7f}}, 0},
       {"upper case", "0000ABCD 1F\n", {{0xabcd, 0x1f}}, 0},
       {"no trailing newline", "00000001 02\n00000007 03", {{1, 2}, {7, 3}}, 0},
@@ -216,7 +221,10 @@ TEST_F(Replay, LinesNotInTheExactForm) {
       {"NUL bytes", std::string(withNul, sizeof withNul - 1), {{3, 4}, {8, 5}}, 1},
       {"NUL only", std::string(onlyNul, sizeof onlyNul - 1), {}, 1},
   };
-  for (const LineCase &c : cases) {
+}
+
+TEST_F(Replay, LinesNotInTheExactForm) {
+  for (const LineCase &c : lineCases()) {
     SCOPED_TRACE(c.name);
     TEST_GF_reset();
     std::string out = openReplay(c.content);
@@ -233,6 +241,68 @@ TEST_F(Replay, LinesNotInTheExactForm) {
     EXPECT_EQ(out, expected);
     EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
   }
+}
+
+// A rewind reads its file once when it starts and counts the frames it will
+// run: up to the frame in which the reader applies the last record it can
+// read, a record of a frame already passed applying one frame later. The
+// rewind then ends exactly there.
+TEST_F(Replay, ARewindCountsTheFramesTheReaderRuns) {
+  std::vector<LineCase> cases = lineCases();
+  cases.push_back({"repeated frame", "00000002 10\n00000002 20\n", {{2, 0x10}, {2, 0x20}}, 0});
+  cases.push_back(
+      {"frame that has passed", "00002fff 10\n00000005 20\nzz\n", {{0x2fff, 0x10}, {5, 0x20}}, 1});
+  for (const LineCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    TEST_GF_reset();
+    // The frame in which each record applies: its own, or the one after the
+    // record before it.
+    uint64_t frames = 0;
+    for (size_t i = 0; i < c.records.size(); i++)
+      frames = i > 0 && c.records[i].frame <= frames - 1 ? frames + 1 : c.records[i].frame + 1;
+    openReplay(c.content, "PS");
+    EXPECT_EQ(TGL_FE_GF_demoRewindFrames, frames);
+    EXPECT_EQ(TGL_FE_GF_rewindProgress(), 0);
+    testing::internal::CaptureStdout();
+    TGL_FE_GF_runDueFrames(0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(TGL_FE_GF_demoRewinding(), 0);
+    EXPECT_EQ(_TGL_frame, frames);
+    if (frames) {
+      EXPECT_EQ(TGL_FE_GF_rewindProgress(), 1000);
+    }
+  }
+  // Records past the 32-bit frames still count one frame each.
+  TEST_GF_reset();
+  openReplay("fffffffe 10\nfffffffe 20\n", "P");
+  EXPECT_EQ(TGL_FE_GF_demoRewindFrames, 0x100000000ull);
+}
+
+// A demo file that cannot be read twice (a pipe, which a tool may read) is
+// replayed as before, without a count: its progress stays 0.
+TEST_F(Replay, ARewindFromAPipeRunsWithoutACount) {
+  ASSERT_EQ(mkfifo("ramplet.rec", 0600), 0);
+  TGL_FE_GF_demoFileAnyKind = 1;
+  std::thread writer([] {
+    int fd = open("ramplet.rec", O_WRONLY);
+    if (fd < 0) return;
+    const char demo[] = "00000010 10\n00000020 00\n";
+    ssize_t written = write(fd, demo, sizeof demo - 1);
+    (void)written;
+    close(fd);
+  });
+  TGL_FE_GF_parameters['p'] = 1;
+  TGL_FE_GF_parameters['P'] = 1;
+  TGL_FE_GF_parameters['S'] = 1;
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_demoStart();
+  writer.join();
+  EXPECT_EQ(TGL_FE_GF_demoRewindFrames, 0u);
+  TGL_FE_GF_runDueFrames(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
+  EXPECT_EQ(_TGL_frame, 0x21u);
+  EXPECT_EQ(TGL_FE_GF_rewindProgress(), 0);
+  TGL_FE_GF_demoFileAnyKind = 0;
 }
 
 }  // namespace

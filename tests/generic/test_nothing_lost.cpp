@@ -441,6 +441,68 @@ TEST_F(RewindPoll, EveryFewThousandFramesAndAQuitEndsTheRun) {
   }
 }
 
+std::vector<uint16_t> pollProgress;
+
+uint8_t yieldingPoll(void) {
+  pollFrames.push_back(_TGL_frame);
+  pollProgress.push_back(TGL_FE_GF_rewindProgress());
+  return TGL_FE_GF_REWIND_YIELD;
+}
+
+// A poll that yields ends the pass; the next due pass goes on with the
+// rewind, takes no front-end keys while it does (they are not lost: a key
+// held goes on to act after the rewind), shows nothing until the rewind is
+// complete, and the game sees exactly what a rewind in one pass gives it.
+TEST_F(RewindPoll, AYieldEndsThePassAndTheNextPassGoesOn) {
+  const char *demo = "00001000 10\n00002800 00\n";
+  start("P");
+  TEST_GF_writeFile("ramplet.rec", demo);
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_demoStart();
+  EXPECT_EQ(TGL_FE_GF_framePass(0), 1);
+  testing::internal::GetCapturedStdout();
+  std::vector<TEST_Seen> onePass = TEST_seen;
+  uint32_t onePassFrame = _TGL_frame;
+  ASSERT_EQ(onePassFrame, 0x2802u);
+
+  start("P");
+  pollFrames.clear();
+  pollProgress.clear();
+  TEST_GF_rewindPollHook = yieldingPoll;
+  TEST_GF_writeFile("ramplet.rec", demo);
+  testing::internal::CaptureStdout();
+  TGL_FE_GF_demoStart();
+  // Each pass ends at its first poll, after 4095 frames of its own.
+  const uint32_t framesAfter[] = {4095, 8190};
+  for (uint32_t frame : framesAfter) {
+    EXPECT_EQ(TGL_FE_GF_framePass(0), 0);
+    EXPECT_EQ(_TGL_frame, frame);
+    EXPECT_EQ(TGL_FE_GF_running, 1);
+    EXPECT_EQ(TGL_FE_GF_demoRewinding(), 1);
+    // T held from here on: a pass that goes on with the rewind takes no
+    // front-end keys.
+    TEST_GF_keys['t'] = 1;
+  }
+  // No screenshot was taken while the rewind went on.
+  EXPECT_EQ(TGL_FE_GF_framePass(0), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
+  EXPECT_EQ(TGL_FE_GF_demoRewinding(), 0);
+  EXPECT_EQ(_TGL_frame, onePassFrame);
+  auto buttons = [](const std::vector<TEST_Seen> &seen) {
+    std::vector<uint8_t> b;
+    for (const TEST_Seen &f : seen) b.push_back(f.buttons);
+    return b;
+  };
+  EXPECT_EQ(buttons(TEST_seen), buttons(onePass));
+  // The polls see the share of the 10241 frames run.
+  EXPECT_EQ(pollFrames, (std::vector<uint32_t>{4095, 8190}));
+  EXPECT_EQ(pollProgress, (std::vector<uint16_t>{399, 799}));
+  // The next pass, no longer in the rewind, takes T.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(TGL_FE_GF_framePass(TGL_FE_GF_nextFrameTime), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot taken\n");
+}
+
 // The save file ----------------------------------------------------------------------
 
 using SaveKeep = TEST_GF_FileTest;

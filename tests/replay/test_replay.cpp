@@ -2,9 +2,11 @@
 // pictures, trace, GIF and save file against the same demos replayed
 // through the in-memory front-end (whose final screens the play tests hold
 // equal to what the real ramplet photographs), and its answers to bad input.
+#include <errno.h>
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -68,6 +70,43 @@ TEST_Run TEST_runTool(const std::string &dir, const std::vector<std::string> &ar
   int status = 0;
   waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TEST_readAll(out), TEST_readAll(err)};
+}
+
+// Runs the tool with args in dir with its standard error on a terminal (a
+// pseudo-terminal) and its standard output in a file; err is what the
+// terminal showed, its line ends back to "\n".
+TEST_Run TEST_runToolOnTerminal(const std::string &dir, const std::vector<std::string> &args) {
+  std::string out = dir + "/stdout";
+  int terminal = -1;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid < 0) return {-1, "", "forkpty failed"};
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (!freopen(out.c_str(), "wb", stdout)) _exit(127);
+    std::vector<char *> argv;
+    argv.push_back((char *)TEST_REPLAY_EXE);
+    for (const std::string &a : args) argv.push_back((char *)a.c_str());
+    argv.push_back(nullptr);
+    execv(TEST_REPLAY_EXE, argv.data());
+    _exit(127);
+  }
+  // Read until the tool has closed the terminal (EIO on Linux, or the end).
+  std::string shown;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n > 0)
+      shown.append(buffer, (size_t)n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  for (size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.replace(at, 2, "\n");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TEST_readAll(out), shown};
 }
 
 class Replay : public ::testing::Test {
@@ -425,6 +464,42 @@ TEST_F(Replay, UnreadableLinesAreSkippedAndCounted) {
   EXPECT_EQ(run.err, "replaying inputs finished\nskipped 2 unreadable demo lines\n");
   EXPECT_EQ(TEST_readAll(dir + "/n.ppm"),
             TEST_readAll(std::string(TEST_PLAY_DIR) + "/golden/" + TEST_demos[0] + ".ppm"));
+}
+
+// A long replay shows how far it is on a terminal: the share of the frames
+// up to the one of the demo's last readable record (one applied late or
+// skipped counted as the reader counts them), updated in place; standard
+// error that is not a terminal gets the reader's lines only.
+TEST_F(Replay, LongWorkShowsProgressOnATerminalOnly) {
+  const struct {
+    const char *demo;
+    const char *progress;  // on a terminal, before the reader's lines
+    const char *lines;     // the reader's lines
+  } cases[] = {
+      {"00010000 00\n",
+       "\rreplaying: 24.9 % (frame 16384 of 65537)\rreplaying: 49.9 % (frame 32768 of 65537)"
+       "\rreplaying: 74.9 % (frame 49152 of 65537)\rreplaying: 99.9 % (frame 65536 of 65537)"
+       "\rreplaying: 100.0 % (frame 65537 of 65537)\n",
+       "replaying inputs finished\n"},
+      // The second record of frame 8000 applies in frame 8001; the last
+      // line is not a record: the last is frame ffff, 65536 frames.
+      {"00008000 10\n00008000 20\n0000ffff 00\nnot a record\n",
+       "\rreplaying: 25.0 % (frame 16384 of 65536)\rreplaying: 50.0 % (frame 32768 of 65536)"
+       "\rreplaying: 75.0 % (frame 49152 of 65536)\rreplaying: 100.0 % (frame 65536 of 65536)\n",
+       "replaying inputs finished\nskipped 1 unreadable demo lines\n"},
+      // Short work shows nothing.
+      {"00003fff 00\n", "", "replaying inputs finished\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.demo);
+    TEST_writeAll(dir + "/long.rec", c.demo);
+    TEST_Run shown = TEST_runToolOnTerminal(dir, {"long.rec"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.err, std::string(c.progress) + c.lines);
+    TEST_Run piped = TEST_runTool(dir, {"long.rec"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, c.lines);
+  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ const samples = referenceSamples();
 const PERIOD = 40;
 const VOLUME = 4;
 
-function start(args, demo = null, storage = memoryStorage(), now = undefined) {
+function start(args, demo = null, storage = memoryStorage(), now = undefined, extra = {}) {
   const lines = [];
   const run = script.startConsole(module, {
     args,
@@ -38,6 +38,7 @@ function start(args, demo = null, storage = memoryStorage(), now = undefined) {
     storage,
     print: (line) => lines.push(line),
     now,
+    ...extra,
   });
   return { run, lines, storage };
 }
@@ -54,6 +55,7 @@ test('the module imports only the platform calls and stays small', () => {
     'env.TGL_FE_GF_demoFileCut',
     'env.TGL_FE_GF_demoFileOpen',
     'env.TGL_FE_GF_demoFileReadByte',
+    'env.TGL_FE_GF_demoFileRestart',
     'env.TGL_FE_GF_demoFileWrite',
     'env.TGL_FE_GF_fileCreate',
     'env.TGL_FE_GF_printLine',
@@ -135,6 +137,43 @@ test('an uploaded demo rewinds to its end in the first pass, then recording goes
   }
 });
 
+test('a long rewind runs in slices of the script\'s clock: a pass yields once its slice is spent ' +
+         'and shows nothing, the next goes on, and the end is the one-pass rewind\'s',
+     () => {
+       // A play demo, then a record far ahead: 196,609 frames of rewind.
+       const demo = Buffer.concat([readFileSync(demoPath('map5_electr_sniper_magic')),
+                                   Buffer.from(record(0x30000, 0))]);
+       const total = 0x30001;
+       // A clock that stands still never yields: the whole rewind in one pass.
+       const whole = start(['-r', '-P'], demo);
+       assert.equal(whole.run.pass(0), true);
+       assert.equal(whole.run.rewinding(), false);
+       // Each read of this clock moves it 3 ms: the third poll of a pass
+       // (every 4096 frames) finds the 8 ms slice spent.
+       let clock = 0;
+       const sliced = start(['-r', '-P'], demo, memoryStorage(), () => (clock += 3));
+       let yields = 0;
+       for (;;) {
+         const shown = sliced.run.pass(0);
+         if (!sliced.run.rewinding()) {
+           // The last slice ends the rewind inside a pass that shows it.
+           assert.equal(shown, true);
+           break;
+         }
+         yields++;
+         assert.equal(shown, false, `pass ${yields} shows nothing`);
+         assert.equal(sliced.run.frame(), 12287 * yields);
+         assert.equal(sliced.run.rewindProgress(), Math.floor((12287 * yields * 1000) / total));
+       }
+       assert.equal(yields, Math.floor(total / 12287));
+       assert.equal(sliced.run.rewindProgress(), 1000);
+       assert.equal(sliced.run.frame(), whole.run.frame());
+       assert.equal(fnv1a(sliced.run.screen()), fnv1a(whole.run.screen()));
+       assert.deepEqual(sliced.run.demoFile(), whole.run.demoFile());
+       assert.deepEqual(sliced.storage.writes, whole.storage.writes);
+       assert.deepEqual(sliced.lines, whole.lines);
+     });
+
 test('keys and a controller drive the game; the download replays natively to the same screens',
      () => {
        // Start map 1 (A), move the cursor to row 2, column 2, open the play
@@ -211,13 +250,33 @@ test('the save bytes come from storage: a better best round is kept, unreadable 
          { stored: better, writes: [], final: better },
          { stored: 'not hex', writes: saves, final: saves[saves.length - 1] },
          { stored: zero, writes: saves, final: saves[saves.length - 1] },
+         // A run that must keep the save (another tab owns it) reads it and
+         // writes nothing, also where there was none.
+         { stored: zero, keepSave: true, writes: [], final: zero },
+         { stored: null, keepSave: true, writes: [], final: undefined },
        ];
        for (const c of cases) {
-         const storage = memoryStorage({ 'ramplet.sav': c.stored });
-         const { run } = start(['-P'], demo, storage);
+         const storage = memoryStorage(c.stored === null ? {} : { 'ramplet.sav': c.stored });
+         const { run } = start(['-P'], demo, storage, undefined, { keepSave: !!c.keepSave });
          run.pass(0);
          assert.deepEqual(storage.writes.map((w) => w[1]), c.writes, c.stored);
          assert.equal(storage.items.get('ramplet.sav'), c.final);
+       }
+     });
+
+test('the address: each part is an argument; one that does not decode is left out and named',
+     () => {
+       const cases = [
+         ['', ['-r'], []],
+         ['?-u&-b4&-S', ['-r', '-u', '-b4', '-S'], []],
+         ['?-b%', ['-r'], ['-b%']],
+         ['?-u&-b%&-S', ['-r', '-u', '-S'], ['-b%']],
+         ['?-b%34', ['-r', '-b4'], []],
+         ['?-s%zz&%E0%A4%A&-P', ['-r', '-P'], ['-s%zz', '%E0%A4%A']],
+         ['?&&-d&', ['-r', '-d'], []],
+       ];
+       for (const [search, args, ignored] of cases) {
+         assert.deepEqual(script.addressArguments(search), { args, ignored }, search);
        }
      });
 

@@ -47,6 +47,12 @@ async function openPage(query = '', context = null) {
                        axes: [0, 0, 0, 0] };
     Object.defineProperty(navigator, 'getGamepads', { value: () => [window.testPad] });
   });
+  return openTab(context, query);
+}
+
+// Another tab of the page in a context, once its first picture is shown;
+// its status lines are collected in page.lines.
+async function openTab(context, query = '') {
   const page = await context.newPage();
   page.lines = [];
   page.on('console', (message) => page.lines.push(message.text()));
@@ -478,3 +484,186 @@ test('a hidden page stands still and does not rush when shown again', async () =
   assert.equal(await at(1520), 14);
   await context.close();
 });
+
+// The page's notice lines (empty while it says nothing), as shown.
+const noticeOf = (page) => page.evaluate(() => {
+  const notice = document.getElementById('notice');
+  return notice.getClientRects().length ?
+      Array.from(notice.children).map((line) => line.textContent) : [];
+});
+
+// Whether the loading box over the canvas shows, its text and how far its
+// bar is filled (a share of the bar's width, 0 to 1).
+const loadingOf = (page) => page.evaluate(() => {
+  const box = document.getElementById('loading');
+  const bar = document.getElementById('loading-bar').getBoundingClientRect();
+  const done = document.getElementById('loading-done').getBoundingClientRect();
+  const canvas = document.getElementById('screen').getBoundingClientRect();
+  return {
+    shown: box.getClientRects().length > 0,
+    text: document.getElementById('loading-text').textContent,
+    filled: bar.width ? done.width / bar.width : 0,
+    overCanvas: box.getBoundingClientRect().bottom <= canvas.bottom + 1 &&
+        box.getBoundingClientRect().top >= canvas.top,
+  };
+});
+
+// Uploads a demo file of the given text, written in dir, through the load
+// control; the page reads the file after this returns, so dir must stay.
+async function upload(page, dir, text) {
+  const file = path.join(dir, 'upload.rec');
+  writeFileSync(file, text);
+  await page.setInputFiles('#demo-file', file);
+}
+
+// count animation frames of the page go by: its main thread is free.
+const animationFrames = (page, count) => page.evaluate((n) => new Promise((resolve) => {
+  let seen = 0;
+  const next = () => (++seen >= n ? resolve(seen) : requestAnimationFrame(next));
+  requestAnimationFrame(next);
+}), count);
+
+test('a demo with a huge frame gap loads in slices: the tab answers, the progress shows over ' +
+         'the canvas, and Escape or stop drops it while the game before it waits and plays on',
+     async () => {
+       for (const how of ['Escape', 'stop']) await withDir(async (dir) => {
+         const page = await openPage();
+         await press(page, 'KeyJ');  // MAP 1: the game before the load
+         await waitFrames(page, 10);
+         await page.evaluate(() => (window.ramplet.run.testMark = true));
+         // Four thousand million frames: hours of rewind.
+         await upload(page, dir, 'ffffff00 00\n');
+         // From here on the game before it stands still. (A tab that the
+         // rewind holds answers nothing, and this wait runs out.)
+         await page.waitForFunction(() => !!window.ramplet.loading, null, { timeout: DEADLINE });
+         const before = await page.evaluate(() => ({
+           frame: window.ramplet.run.frame(),
+           demo: Array.from(window.ramplet.run.demoFile()),
+         }));
+         const shownBefore = await canvasScreen(page);
+         await page.waitForFunction(
+             () => !document.getElementById('loading').hidden, null, { timeout: DEADLINE });
+         await animationFrames(page, 10);
+         const loading = await loadingOf(page);
+         assert.ok(loading.shown && loading.overCanvas, how);
+         assert.match(loading.text, /^loading the demo: 0\.0 %$/);
+         assert.ok(loading.filled < 0.01, `${loading.filled}`);
+         // The rewind goes on from slice to slice.
+         const done = await page.evaluate(() => window.ramplet.loading.frame());
+         await page.waitForFunction((f) => window.ramplet.loading.frame() > f, done,
+                                    { timeout: DEADLINE });
+         // The game before it stands as it was, its picture on the canvas.
+         const during = await page.evaluate(() => ({
+           mark: window.ramplet.run.testMark,
+           frame: window.ramplet.run.frame(),
+           demo: Array.from(window.ramplet.run.demoFile()),
+         }));
+         assert.deepEqual(during, { mark: true, frame: before.frame, demo: before.demo });
+         assert.equal((await canvasScreen(page)).hash, shownBefore.hash);
+
+         if (how === 'Escape') await page.keyboard.press('Escape');
+         else await page.click('#loading-stop');
+         await waitLine(page, 'demo loading stopped: the game goes on as before');
+         const stoppedAt = await page.evaluate(() => performance.now());
+         assert.equal((await loadingOf(page)).shown, false);
+         assert.equal(await page.evaluate(() => window.ramplet.loading), null);
+         // The same run plays on, its recording whole, and its clock stood
+         // still: no rush of the frames the load took.
+         await waitFrames(page, 5);
+         const after = await page.evaluate(() => ({
+           mark: window.ramplet.run.testMark,
+           frame: window.ramplet.run.frame(),
+           demo: Array.from(window.ramplet.run.demoFile()),
+           now: performance.now(),
+         }));
+         assert.equal(after.mark, true);
+         assert.deepEqual(after.demo.slice(0, before.demo.length), before.demo);
+         assert.ok(after.frame - before.frame <= (after.now - stoppedAt) / 40 + 3,
+                   `${after.frame - before.frame} frames in ${after.now - stoppedAt} ms`);
+         assert.ok(!page.lines.includes('replaying inputs finished'));
+         assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+         await page.context().close();
+       });
+     });
+
+test('a demo whose rewind takes a while shows its share of frames run, then the game goes on ' +
+         'from its end',
+     () => withDir(async (dir) => {
+       const page = await openPage();
+       const total = 0x400001;
+       await upload(page, dir, '00400000 00\n');
+       await page.waitForFunction(
+           () => !document.getElementById('loading').hidden, null, { timeout: DEADLINE });
+       // The text and the bar say the module's share of the frames run.
+       const seen = await page.evaluate(() => ({
+         progress: window.ramplet.loading.rewindProgress(),
+         text: document.getElementById('loading-text').textContent,
+       }));
+       const [, percent] = seen.text.match(/^loading the demo: (\d+\.\d) %$/);
+       assert.ok(Math.abs(+percent * 10 - seen.progress) <= 50, `${seen.text}: ${seen.progress}`);
+       await page.waitForFunction(() => !window.ramplet.loading, null,
+                                  { timeout: DEADLINE * 4 });
+       await waitLine(page, 'replaying inputs finished');
+       assert.equal((await loadingOf(page)).shown, false);
+       const end = await page.evaluate(() => ({
+         frame: window.ramplet.run.frame(),
+         demo: new TextDecoder().decode(window.ramplet.run.demoFile().slice(0, 12)),
+       }));
+       assert.ok(end.frame >= total, `${end.frame}`);
+       assert.equal(end.demo, '00400000 00\n');
+       // The run before it ended when the new one took over.
+       assert.ok(page.lines.includes('ending ramplet'));
+       await waitFrames(page, 3);
+       await page.context().close();
+     }));
+
+test('a malformed address: the options that decode are used, the page says which it ignored',
+     async () => {
+       const page = await openPage('?-u&-b%');
+       await waitFrames(page, 5);
+       const line = 'ignored -b% in the address: it is not valid URL encoding';
+       assert.deepEqual(await noticeOf(page), [line]);
+       assert.ok(page.lines.includes(line));
+       // -u: the Scale2x picture.
+       assert.equal(await page.evaluate(() => document.getElementById('screen').width), 128);
+       assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+       await page.context().close();
+     });
+
+test('two tabs: the first saves the best rounds; the second, open since before, says it does ' +
+         'not save and plays on, and the first one\'s best rounds stay',
+     async () => {
+       const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+       const first = await openTab(context);
+       // At speed 5 a round passes in a few seconds.
+       const second = await openTab(context, '?-b5');
+       const line = 'another ramplet tab saves the best rounds: this tab plays on without saving';
+       assert.deepEqual(await noticeOf(first), []);
+       assert.deepEqual(await noticeOf(second), [line]);
+       assert.ok(second.lines.includes(line));
+       const stored = () => first.evaluate(() => localStorage.getItem('ramplet.sav'));
+       // The first tab clears rounds on MAP 1 (a demo loaded there).
+       const name = 'map1_guard_cannon_ice';
+       const saves = reference(demoPath(name)).frames.map((f) => f.save).filter(Boolean);
+       await first.setInputFiles('#demo-file', demoPath(name));
+       await waitLine(first, 'replaying inputs finished');
+       await first.waitForFunction(() => !window.ramplet.loading, null, { timeout: DEADLINE });
+       assert.equal(await stored(), saves[saves.length - 1]);
+       // The second clears round 1 on MAP 2 with the keys: MAP 2, the play
+       // menu, left twice to "Go!", go; the round is over 600 frames later.
+       const from = await frameOf(second);
+       for (const code of ['KeyD', 'KeyJ', 'KeyJ', 'KeyA', 'KeyA', 'KeyJ']) await press(second, code);
+       await second.waitForFunction((f) => window.ramplet.run.frame() >= f + 800, from,
+                                    { timeout: DEADLINE });
+       assert.equal(await stored(), saves[saves.length - 1]);
+       assert.ok(!second.lines.includes("couldn't write save file ramplet.sav"));
+       // Its recording does clear the round: replayed, it saves round 1 of
+       // MAP 2.
+       const demo = await second.evaluate(() => Array.from(window.ramplet.run.demoDownload()));
+       await withDir((dir) => {
+         writeFileSync(path.join(dir, 'ramplet.rec'), Buffer.from(demo));
+         const written = reference(path.join(dir, 'ramplet.rec')).frames.map((f) => f.save);
+         assert.ok(written.includes('0001' + '00'.repeat(30)), Buffer.from(demo).toString());
+       });
+       await context.close();
+     });
