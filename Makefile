@@ -69,7 +69,7 @@ test:
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTGL_FUZZ=ON -DTGL_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_draw fuzz_game fuzz_demo_reader fuzz_save_file
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_draw fuzz_game fuzz_demo_reader fuzz_save_file fuzz_state
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 package:

@@ -110,6 +110,18 @@ uint8_t TGL_loop(void);
 // Left out: *blocks is null and the length 0, so a state holds none of the
 // client's state and restoring one leaves the client's state as it is.
 uint8_t TGL_clientState(const TGL_StateBlock **blocks);
+// Optional, with TGL_clientState: 1 when the candidate bytes of a save state
+// hold values the client can hold, else 0. candidates[i] points at
+// blocks[i].size bytes for block i of the client's list, at any alignment
+// (read them with memcpy). A front-end copies a state in only after this
+// accepted it, so every value the client uses as an index, count or bound
+// must be checked here. Left out: 1 while the client's list is empty, else
+// 0 (a list nothing checks is never loaded).
+uint8_t TGL_clientStateValid(const uint8_t *const *candidates);
+// Optional, with TGL_clientState: a tag of the list's layout, which the
+// client changes whenever a block's meaning changes in a way the block count
+// and sizes do not show; states of another tag are refused. Left out: 0.
+uint32_t TGL_clientStateLayout(void);
 // Optional: draws the client's icon (a desktop front-end's window icon)
 // with the library's drawing calls into the top-left side x side pixels of
 // a black screen, and returns side (1..64), or 0 for none. It must change
@@ -201,6 +213,13 @@ void TGL_FE_reset(void);
 // before use, so it holds nothing between frames (and its pointers would
 // not survive into another process).
 uint8_t TGL_FE_state(const TGL_StateBlock **blocks);
+// 1 when candidate bytes for the blocks of TGL_FE_state hold values the
+// library can hold (candidates[i]: blocks[i].size bytes at any alignment),
+// else 0; a front-end copies a state in only after this accepted it.
+uint8_t TGL_FE_stateValid(const uint8_t *const *candidates);
+// A tag of that list's layout, changed whenever a block's meaning changes in
+// a way the block count and sizes do not show.
+uint32_t TGL_FE_stateLayout(void);
 
 // Library state that front-ends may read (never write): the number of
 // completed TGL_loop calls and the seven button hold counters.

@@ -1,6 +1,7 @@
 // The whole game on the in-memory front-end, driven by arbitrary button
 // sequences for thousands of frames, with the game's invariants checked
-// after every frame.
+// after every frame, among them that the game's check of a save state
+// accepts the state.
 //
 // Input: one byte that seeds the best rounds in the save memory, then
 // pairs of bytes: the buttons held (bit i is button id i) and for how many
@@ -68,6 +69,15 @@ void checkTowers(uint8_t state) {
   }
 }
 
+// The game's own check of a save state accepts every state it reaches.
+void checkStateAccepted() {
+  const TGL_StateBlock *blocks;
+  uint8_t count = TGL_clientState(&blocks);
+  const uint8_t *candidates[256];
+  for (uint8_t i = 0; i < count; i++) candidates[i] = (const uint8_t *)blocks[i].data;
+  require(TGL_clientStateValid(candidates) == 1);
+}
+
 void checkFrame(const Before &before) {
   uint8_t state = RPL_gameState;
   require(state <= RPL_STATE_LOST);
@@ -77,6 +87,7 @@ void checkFrame(const Before &before) {
   require(RPL_menuItem < (state == RPL_STATE_MENU ? RPL_MAIN_MENU_ITEMS : RPL_PLAY_MENU_ITEMS));
   checkCreeps();
   checkTowers(state);
+  checkStateAccepted();
   require(TGL_FE_MEM_calls.drawPixelOutside == 0);
 
   bool mapLoaded = before.state == RPL_STATE_MENU && state == RPL_STATE_MAP;

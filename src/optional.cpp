@@ -16,6 +16,20 @@ _TGL_OPTIONAL uint8_t TGL_clientState(const TGL_StateBlock **blocks) {
   return 0;
 }
 
+// The check of the client's part of a state: with the default list there is
+// nothing in it to refuse; a client with a list of its own but no check of
+// it has every state refused, as nothing vouches for its values.
+_TGL_OPTIONAL uint8_t TGL_clientStateValid(const uint8_t *const *candidates) {
+  (void)candidates;
+  const TGL_StateBlock *blocks;
+  return TGL_clientState(&blocks) == 0 ? 1 : 0;
+}
+
+// The layout tag of the default list.
+_TGL_OPTIONAL uint32_t TGL_clientStateLayout(void) {
+  return 0;
+}
+
 // The library's mark, 32 x 32: "TGL" in white at twice the font's size on
 // dark blue, above a bar of red, green and blue as wide as the colour
 // byte's fields (3 : 3 : 2 bits).

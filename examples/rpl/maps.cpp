@@ -55,6 +55,43 @@ static const uint8_t RPL_directionEntries[4] = {RPL_PATH_DOWN, RPL_PATH_LEFT, RP
 static const int8_t RPL_directionDx[4] = {0, 1, 0, -1};
 static const int8_t RPL_directionDy[4] = {-1, 0, 1, 0};
 
+const uint8_t *RPL_mapRecord(uint8_t index) {
+  return index < RPL_MAP_COUNT ? RPL_maps[index].record : 0;
+}
+
+void RPL_layPaths(const uint8_t *record, uint16_t *tiles) {
+  // Each run ORs its exit bit into the square it leaves and its entry bit
+  // into the square it enters. The start and end markers are stored when the
+  // path ends, end first, so a later path touching them ORs its bits in and
+  // only its own markers are reset when it ends.
+  uint8_t b = 0;
+  while (b < RPL_MAP_RECORD_SIZE) {
+    uint8_t start = record[b++];
+    uint8_t current = start;
+    uint8_t v = RPL_MAP_END;
+    while (b < RPL_MAP_RECORD_SIZE) {
+      v = record[b++];
+      if (v == RPL_MAP_END || v == RPL_MAP_NEXT_PATH) break;
+      uint8_t direction = (uint8_t)(v >> 4);
+      int8_t step = 0;
+      uint8_t exitBit = RPL_PATH_UP, entryBit = RPL_PATH_DOWN;
+      if (direction < 4) {
+        step = RPL_directionSteps[direction];
+        exitBit = RPL_directionExits[direction];
+        entryBit = RPL_directionEntries[direction];
+      }
+      for (uint8_t n = v & 15; n > 0; n--) {
+        tiles[current] |= exitBit;
+        current = (uint8_t)(current + step);
+        tiles[current] |= entryBit;
+      }
+    }
+    tiles[current] = RPL_PATH_END;
+    tiles[start] = RPL_PATH_START;
+    if (v != RPL_MAP_NEXT_PATH) break;
+  }
+}
+
 void RPL_loadMap(uint8_t index) {
   if (index >= RPL_MAP_COUNT) return;
   const RPL_MapInfo *info = &RPL_maps[index];
@@ -72,61 +109,32 @@ void RPL_loadMap(uint8_t index) {
   RPL_money = info->money;
   RPL_backColor = info->backColor;
   memset(RPL_mapTiles, 0, sizeof RPL_mapTiles);
+  RPL_layPaths(RPL_map, RPL_mapTiles);
+}
 
-  // Each run ORs its exit bit into the square it leaves and its entry bit
-  // into the square it enters. The start and end markers are stored when the
-  // path ends, end first, so a later path touching them ORs its bits in and
-  // only its own markers are reset when it ends.
-  uint8_t b = 0;
-  while (b < RPL_MAP_RECORD_SIZE) {
-    uint8_t start = RPL_map[b++];
-    uint8_t current = start;
-    uint8_t v = RPL_MAP_END;
-    while (b < RPL_MAP_RECORD_SIZE) {
-      v = RPL_map[b++];
-      if (v == RPL_MAP_END || v == RPL_MAP_NEXT_PATH) break;
-      uint8_t direction = (uint8_t)(v >> 4);
-      int8_t step = 0;
-      uint8_t exitBit = RPL_PATH_UP, entryBit = RPL_PATH_DOWN;
-      if (direction < 4) {
-        step = RPL_directionSteps[direction];
-        exitBit = RPL_directionExits[direction];
-        entryBit = RPL_directionEntries[direction];
-      }
-      for (uint8_t n = v & 15; n > 0; n--) {
-        RPL_mapTiles[current] |= exitBit;
-        current = (uint8_t)(current + step);
-        RPL_mapTiles[current] |= entryBit;
-      }
-    }
-    RPL_mapTiles[current] = RPL_PATH_END;
-    RPL_mapTiles[start] = RPL_PATH_START;
-    if (v != RPL_MAP_NEXT_PATH) break;
-  }
+uint8_t RPL_nextPath(const uint8_t *record, uint8_t pathStart) {
+  uint8_t b = pathStart;
+  while (b < RPL_MAP_RECORD_SIZE && record[b] != RPL_MAP_END && record[b] != RPL_MAP_NEXT_PATH) b++;
+  // Past the last path the walk starts again with the first one.
+  return (b < RPL_MAP_RECORD_SIZE - 1 && record[b] == RPL_MAP_NEXT_PATH) ? (uint8_t)(b + 1) : 0;
 }
 
 uint8_t RPL_findPath(uint8_t pathIndex) {
   uint8_t offset = 0;
-  for (uint8_t k = 0; k < pathIndex; k++) {
-    uint8_t b = offset;
-    while (b < RPL_MAP_RECORD_SIZE && RPL_map[b] != RPL_MAP_END && RPL_map[b] != RPL_MAP_NEXT_PATH)
-      b++;
-    // Past the last path the walk starts again with the first one.
-    offset =
-        (b < RPL_MAP_RECORD_SIZE - 1 && RPL_map[b] == RPL_MAP_NEXT_PATH) ? (uint8_t)(b + 1) : 0;
-  }
+  for (uint8_t k = 0; k < pathIndex; k++) offset = RPL_nextPath(RPL_map, offset);
   return offset;
 }
 
-uint8_t RPL_pathPositionTo2D(uint8_t pathStart, int16_t pathPosition, int8_t *x, int8_t *y) {
-  uint8_t square = pathStart < RPL_MAP_RECORD_SIZE ? RPL_map[pathStart] : 0;
+uint8_t RPL_recordPathPosition(const uint8_t *record, uint8_t pathStart, int16_t pathPosition,
+                               int8_t *x, int8_t *y) {
+  uint8_t square = pathStart < RPL_MAP_RECORD_SIZE ? record[pathStart] : 0;
   int px = 8 * (square & 15) + 4;
   int py = 8 * (square >> 4) + 4;
   uint8_t onPath = 0;
   if (pathPosition >= 0) {
     int position = pathPosition;
     for (uint8_t b = (uint8_t)(pathStart + 1); b < RPL_MAP_RECORD_SIZE; b++) {
-      uint8_t segment = RPL_map[b];
+      uint8_t segment = record[b];
       if (segment == RPL_MAP_END || segment == RPL_MAP_NEXT_PATH) break;
       uint8_t direction = (uint8_t)(segment >> 4);
       int dx = direction < 4 ? RPL_directionDx[direction] : 0;
@@ -146,6 +154,10 @@ uint8_t RPL_pathPositionTo2D(uint8_t pathStart, int16_t pathPosition, int8_t *x,
   if (x) *x = (int8_t)px;
   if (y) *y = (int8_t)py;
   return onPath;
+}
+
+uint8_t RPL_pathPositionTo2D(uint8_t pathStart, int16_t pathPosition, int8_t *x, int8_t *y) {
+  return RPL_recordPathPosition(RPL_map, pathStart, pathPosition, x, y);
 }
 
 // A creep slot's map pixel, and the path and position it was worked out for.

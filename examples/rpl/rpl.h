@@ -214,10 +214,24 @@ void RPL_choosePlayMenuItem(uint16_t item);
 
 // Loads map 0..5 and starts a new game on it.
 void RPL_loadMap(uint8_t index);
+// The RPL_MAP_RECORD_SIZE bytes of map index's record as RPL_loadMap stores
+// them in RPL_map; null for indices above 5.
+const uint8_t *RPL_mapRecord(uint8_t index);
+// ORs the paths of a record into tiles (RPL_MAP_SQUARES words, 0 before)
+// and marks their start and end squares, as a map load does. The record
+// must keep its paths inside the grid, as the six maps' records do.
+void RPL_layPaths(const uint8_t *record, uint16_t *tiles);
+// Offset in a record of the path after the one at pathStart: the byte after
+// its 0xFF, or 0 after the last path.
+uint8_t RPL_nextPath(const uint8_t *record, uint8_t pathStart);
 // Offset in RPL_map of path number pathIndex (wrapping over the paths).
 uint8_t RPL_findPath(uint8_t pathIndex);
-// Map pixel of a path position: 1 on the path, 0 before its start (x, y at
-// the start square's centre) or past its end (x, y at the last square's).
+// Map pixel of a path position on the path at pathStart of a record: 1 on
+// the path, 0 before its start (x, y at the start square's centre) or past
+// its end (x, y at the last square's). Null outputs are skipped.
+uint8_t RPL_recordPathPosition(const uint8_t *record, uint8_t pathStart, int16_t pathPosition,
+                               int8_t *x, int8_t *y);
+// RPL_recordPathPosition on RPL_map, the loaded map.
 uint8_t RPL_pathPositionTo2D(uint8_t pathStart, int16_t pathPosition, int8_t *x, int8_t *y);
 // Map pixel of the creep in slot, as RPL_pathPositionTo2D gives it for the
 // creep's path and position (1 on the path; x, y 0 for slots past the

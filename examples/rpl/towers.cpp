@@ -98,6 +98,13 @@ void RPL_towerCentre(uint16_t tower, int8_t x, int8_t y, int8_t *centreX, int8_t
   *centreY = (int8_t)(y + half);
 }
 
+// A path position pixels further back; it stops at the lowest one, so a
+// creep far back in the queue stays waiting instead of wrapping round past
+// its path's end.
+static int16_t RPL_movedBack(int16_t position, uint8_t pixels) {
+  return position < INT16_MIN + pixels ? INT16_MIN : (int16_t)(position - pixels);
+}
+
 static void RPL_freezeCreep(RPL_Creep *creep) {
   uint8_t type = creep->typeFreeze & 15;
   uint8_t frames = type == RPL_CREEP_QUICK_THAW ? 7 : 15;
@@ -127,7 +134,7 @@ void RPL_towerHits(uint16_t tower, uint8_t isSplash) {
       else
         (void)TGL_random();  // drawn as for any tower; an Electr never knocks back
     } else if (v % 10 == 0 && type == RPL_TOWER_WATER) {
-      creep->pathPosition = (int16_t)(creep->pathPosition - 10);
+      creep->pathPosition = RPL_movedBack(creep->pathPosition, 10);
     }
   }
 
@@ -170,7 +177,7 @@ void RPL_towerHits(uint16_t tower, uint8_t isSplash) {
     // Splits into two plain creeps on its own path; a full array drops them.
     for (uint8_t i = 0; i < 2; i++) {
       uint8_t count = RPL_creepCount;
-      RPL_addCreep(RPL_CREEP_PLAIN, 0, (int16_t)(position - 5 * i), 0);
+      RPL_addCreep(RPL_CREEP_PLAIN, 0, RPL_movedBack(position, (uint8_t)(5 * i)), 0);
       if (RPL_creepCount != count) RPL_creeps[count].pathStart = pathStart;
     }
   }

@@ -1,16 +1,18 @@
-// Save states and program start, both built on the state lists: the
-// library's (TGL_FE_state), the client's (TGL_clientState) and this
-// front-end's own below. A global that a list leaves out would be neither
-// saved nor reset; the lists' owners test that none is left out.
+// Save states and program start. A state is the generic layer's format
+// (tgl_gf_state.h) over the library's list, the client's and this
+// front-end's own below, each checked by its owner before anything is
+// copied. A global that a list leaves out would be neither saved nor reset;
+// the lists' owners test that none is left out.
 #include <string.h>
 
+#include "tgl_gf_state.h"
 #include "tgl_retro.h"
 
 // This front-end's state that lasts from one frame to the next. The screen
 // is kept whole: the library never clears it by itself, so a client may
 // leave pixels of earlier frames standing. The buttons are not state: every
 // retro_run reads them afresh before its frame.
-static const TGL_StateBlock TGL_FE_RETRO_stateBlocks[] = {
+static constexpr TGL_StateBlock TGL_FE_RETRO_stateBlocks[] = {
     {TGL_FE_RETRO_screen, sizeof TGL_FE_RETRO_screen},
     {TGL_FE_RETRO_saveMemory, sizeof TGL_FE_RETRO_saveMemory},
     {&TGL_FE_RETRO_currentSound, sizeof TGL_FE_RETRO_currentSound},
@@ -22,60 +24,59 @@ static const TGL_StateBlock TGL_FE_RETRO_stateBlocks[] = {
 #define TGL_FE_RETRO_STATE_BLOCK_COUNT \
   (sizeof TGL_FE_RETRO_stateBlocks / sizeof TGL_FE_RETRO_stateBlocks[0])
 
-// The three lists, in the order a state holds them.
-#define TGL_FE_RETRO_LIST_COUNT 3
-static uint8_t TGL_FE_RETRO_lists(const TGL_StateBlock **lists, uint8_t *counts) {
-  counts[0] = TGL_FE_state(&lists[0]);
-  counts[1] = TGL_clientState(&lists[1]);
-  lists[2] = TGL_FE_RETRO_stateBlocks;
-  counts[2] = (uint8_t)TGL_FE_RETRO_STATE_BLOCK_COUNT;
-  return TGL_FE_RETRO_LIST_COUNT;
+// Positions in the list, for the check.
+#define TGL_FE_RETRO_AT_SOUND 2
+#define TGL_FE_RETRO_AT_POSITION 3
+#define TGL_FE_RETRO_AT_STARTED 4
+#define TGL_FE_RETRO_AT_ENDED 5
+static_assert(TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_SOUND].data == &TGL_FE_RETRO_currentSound &&
+                  TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_POSITION].data ==
+                      &TGL_FE_RETRO_soundPosition &&
+                  TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_STARTED].data == &TGL_FE_RETRO_started &&
+                  TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_ENDED].data == &TGL_FE_RETRO_ended,
+              "the check reads each value at its place in the list");
+
+// Raised by hand whenever a block's meaning changes at the same size.
+#define TGL_FE_RETRO_STATE_LAYOUT 1
+
+// The screen's bytes are colours and the save memory's any bytes. The sound
+// is the sample player's (TGL_FE_GF_fillSamples): none (-1) with its
+// position 0, or one of the four with the index of its next sample, below
+// its length; the flags are 0 or 1, and the end comes only after the start.
+static uint8_t TGL_FE_RETRO_stateValid(const uint8_t *const *candidates) {
+  int8_t sound;
+  uint16_t position;
+  uint8_t started, ended;
+  memcpy(&sound, candidates[TGL_FE_RETRO_AT_SOUND], sizeof sound);
+  memcpy(&position, candidates[TGL_FE_RETRO_AT_POSITION], sizeof position);
+  memcpy(&started, candidates[TGL_FE_RETRO_AT_STARTED], sizeof started);
+  memcpy(&ended, candidates[TGL_FE_RETRO_AT_ENDED], sizeof ended);
+  if (sound < -1 || sound >= TGL_SOUND_COUNT) return 0;
+  if (sound == -1 ? position != 0 : position >= TGL_SOUND_LENGTH) return 0;
+  if (started > 1 || ended > 1 || ended > started) return 0;
+  return 1;
+}
+
+static const TGL_FE_GF_StateOwn TGL_FE_RETRO_stateOwn = {
+    TGL_FE_RETRO_stateBlocks, (uint8_t)TGL_FE_RETRO_STATE_BLOCK_COUNT, TGL_FE_RETRO_STATE_LAYOUT,
+    TGL_FE_RETRO_stateValid};
+
+size_t TGL_FE_RETRO_stateSize(void) {
+  return TGL_FE_GF_stateSize(&TGL_FE_RETRO_stateOwn);
+}
+
+uint8_t TGL_FE_RETRO_saveState(uint8_t *data, size_t size) {
+  return TGL_FE_GF_saveState(&TGL_FE_RETRO_stateOwn, data, size);
+}
+
+uint8_t TGL_FE_RETRO_loadState(const uint8_t *data, size_t size) {
+  return TGL_FE_GF_loadState(&TGL_FE_RETRO_stateOwn, data, size);
 }
 
 static size_t TGL_FE_RETRO_blocksSize(const TGL_StateBlock *blocks, uint8_t count) {
   size_t size = 0;
   for (uint8_t i = 0; i < count; i++) size += blocks[i].size;
   return size;
-}
-
-size_t TGL_FE_RETRO_stateSize(void) {
-  const TGL_StateBlock *lists[TGL_FE_RETRO_LIST_COUNT];
-  uint8_t counts[TGL_FE_RETRO_LIST_COUNT];
-  uint8_t listCount = TGL_FE_RETRO_lists(lists, counts);
-  size_t size = 1;
-  for (uint8_t l = 0; l < listCount; l++) size += TGL_FE_RETRO_blocksSize(lists[l], counts[l]);
-  return size;
-}
-
-uint8_t TGL_FE_RETRO_saveState(uint8_t *data, size_t size) {
-  if (size < TGL_FE_RETRO_stateSize()) return 0;
-  const TGL_StateBlock *lists[TGL_FE_RETRO_LIST_COUNT];
-  uint8_t counts[TGL_FE_RETRO_LIST_COUNT];
-  uint8_t listCount = TGL_FE_RETRO_lists(lists, counts);
-  uint8_t *at = data;
-  *at++ = TGL_FE_RETRO_STATE_VERSION;
-  for (uint8_t l = 0; l < listCount; l++)
-    for (uint8_t i = 0; i < counts[l]; i++) {
-      memcpy(at, lists[l][i].data, lists[l][i].size);
-      at += lists[l][i].size;
-    }
-  return 1;
-}
-
-uint8_t TGL_FE_RETRO_loadState(const uint8_t *data, size_t size) {
-  // Both checks come before the first byte is copied, so a refused state
-  // changes nothing.
-  if (size != TGL_FE_RETRO_stateSize() || data[0] != TGL_FE_RETRO_STATE_VERSION) return 0;
-  const TGL_StateBlock *lists[TGL_FE_RETRO_LIST_COUNT];
-  uint8_t counts[TGL_FE_RETRO_LIST_COUNT];
-  uint8_t listCount = TGL_FE_RETRO_lists(lists, counts);
-  const uint8_t *at = data + 1;
-  for (uint8_t l = 0; l < listCount; l++)
-    for (uint8_t i = 0; i < counts[l]; i++) {
-      memcpy(lists[l][i].data, at, lists[l][i].size);
-      at += lists[l][i].size;
-    }
-  return 1;
 }
 
 // The client's blocks as they were before its first start-up.

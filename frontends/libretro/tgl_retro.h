@@ -31,21 +31,20 @@ extern uint8_t TGL_FE_RETRO_started;
 extern uint8_t TGL_FE_RETRO_ended;
 
 // Save states ------------------------------------------------------------------
-// A state is a version byte followed by the blocks of three lists: the
-// library's (TGL_FE_state), the client's (TGL_clientState) and this
-// front-end's own (screen, save memory, sound, start-up and end flags). Its
-// size is fixed for a build of the core.
+// A state is the generic layer's format (tgl_gf_state.h) over three lists:
+// the library's (TGL_FE_state), the client's (TGL_clientState) and this
+// front-end's own (screen, save memory, sound, start-up and end flags), each
+// checked by its owner before anything is copied. Its size is fixed for a
+// build of the core.
 
-#define TGL_FE_RETRO_STATE_VERSION 1
-
-// Bytes of a state: 1 + the sizes of all blocks.
+// Bytes of a state.
 size_t TGL_FE_RETRO_stateSize(void);
 // Writes the state into the first TGL_FE_RETRO_stateSize() bytes of data;
 // 0 (and nothing written) when size is smaller, else 1.
 uint8_t TGL_FE_RETRO_saveState(uint8_t *data, size_t size);
-// Copies a state back; 0 and nothing changed when size is not
-// TGL_FE_RETRO_stateSize() or the version byte is not
-// TGL_FE_RETRO_STATE_VERSION, else 1.
+// Copies a state back when it is one of this build's and every value in it
+// is one the library, the game and the core can hold; else 0 and nothing
+// changed.
 uint8_t TGL_FE_RETRO_loadState(const uint8_t *data, size_t size);
 
 // Program start ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The defaults of the client's optional entries, seen through a client that
 // defines only TGL_init and TGL_loop (the test client): an empty state list
-// and the library's mark as the icon, drawn through the library alone.
+// that every state's check accepts, and the library's mark as the icon, drawn
+// through the library alone.
 #include <string.h>
 
 #include "test_client.h"
@@ -23,6 +24,10 @@ TEST_F(Optional, StateIsAnEmptyList) {
   const TGL_StateBlock *blocks = &marker;
   EXPECT_EQ(TGL_clientState(&blocks), 0);
   EXPECT_EQ(blocks, nullptr);
+  // Nothing in it to check, and the tag of no layout.
+  const uint8_t *candidates[1] = {nullptr};
+  EXPECT_EQ(TGL_clientStateValid(candidates), 1);
+  EXPECT_EQ(TGL_clientStateLayout(), 0u);
 }
 
 TEST_F(Optional, IconIsTheMark) {

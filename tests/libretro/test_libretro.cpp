@@ -16,6 +16,7 @@
 #include "rpl.h"
 #include "tgl.h"
 #include "tgl_files.h"
+#include "tgl_gf_state.h"
 #include "tgl_memory.h"
 
 namespace {
@@ -187,7 +188,7 @@ TEST_F(RetroCore, RetroPadButtonsMapByPosition) {
   loadGame();
   const TGL_StateBlock *blocks;
   uint8_t count = TGL_FE_state(&blocks);
-  size_t offset = 1;  // the version byte
+  size_t offset = TGL_FE_GF_STATE_HEADER_SIZE;
   uint8_t i = 0;
   while (i < count && blocks[i].data != (void *)_TGL_buttonStates) offset += blocks[i++].size;
   ASSERT_LT(i, count) << "the library's state lists its button counters";
@@ -288,58 +289,133 @@ TEST_P(RetroDemo, StatesBroughtBackRunOnIdentically) {
 
 INSTANTIATE_TEST_SUITE_P(Demos, RetroDemo, ::testing::ValuesIn(TEST_demoNames));
 
-// A state of the wrong size or of another version is refused and changes
-// nothing: the core's state stays what it was and the next frames run as
-// they would have.
-TEST_F(RetroCore, StatesOfAnotherSizeOrVersionAreRefused) {
+// Where the parts of a core's state lie. The core's own blocks end it: the
+// screen, the save memory, the sound playing (1 byte), its position (2) and
+// the start-up and end flags (1 each).
+const size_t TEST_CORE_OWN_SIZE = 64 * 64 + TGL_SAVE_SIZE + 1 + 2 + 1 + 1;
+
+size_t TEST_listSize(const TGL_StateBlock *blocks, uint8_t count) {
+  size_t size = 0;
+  for (uint8_t i = 0; i < count; i++) size += blocks[i].size;
+  return size;
+}
+
+// Offset in a state of the game global's block.
+size_t TEST_gameOffset(size_t stateSize, const void *global) {
+  const TGL_StateBlock *blocks;
+  uint8_t count = TGL_clientState(&blocks);
+  size_t offset = stateSize - TEST_CORE_OWN_SIZE - TEST_listSize(blocks, count);
+  for (uint8_t i = 0; i < count && blocks[i].data != global; i++) offset += blocks[i].size;
+  return offset;
+}
+
+// The bytes of a 16-bit value as this machine lays them out.
+std::vector<uint8_t> TEST_bytes16(uint16_t value) {
+  std::vector<uint8_t> bytes(2);
+  memcpy(bytes.data(), &value, 2);
+  return bytes;
+}
+
+// A state of the core with some bytes changed, or cut or grown to a size.
+struct TEST_BadState {
+  const char *what;
+  std::vector<uint8_t> bytes;
+};
+
+// Bad states, each refused: the fixture (a state on the map made a
+// round of 255 creeps, which the game then walks past the end of its creep
+// array), out-of-range indices of the game and the core, another build's
+// header, the wrong size. A refused state changes nothing: the core's state
+// stays what it was and the next frames run as they would have.
+TEST_F(RetroCore, HostileStatesAreRefusedAndTheGameRunsOnUntouched) {
   loadGame();
   std::vector<uint8_t> buttons = TEST_demoButtons(TEST_loadDemo(TEST_demoNames[0]));
-  for (uint32_t f = 0; f < 1500; f++)
+  const size_t size = core.serializeSize();
+  const size_t gameState = TEST_gameOffset(size, &RPL_gameState);
+  const size_t creepCount = TEST_gameOffset(size, &RPL_creepCount);
+  const size_t tiles = TEST_gameOffset(size, RPL_mapTiles);
+  const size_t own = size - TEST_CORE_OWN_SIZE;
+  const size_t sound = own + 64 * 64 + TGL_SAVE_SIZE, started = sound + 3;
+  // The first state on the map with a tower built, and the first of a round
+  // with a shot under way: its tower word's square.
+  std::vector<uint8_t> onMap, inRound;
+  size_t shooter = 0;
+  uint32_t f = 0;
+  for (; f < 2000; f++) {
+    std::vector<uint8_t> bytes = state();
+    for (size_t square = 0; square < RPL_MAP_SQUARES; square++) {
+      uint16_t w;
+      memcpy(&w, &bytes[tiles + 2 * square], sizeof w);
+      if (!(w & RPL_TOWER_FLAG)) continue;
+      if (onMap.empty() && bytes[gameState] == RPL_STATE_MAP) onMap = bytes;
+      if (inRound.empty() && bytes[gameState] == RPL_STATE_ROUND && (w & RPL_TOWER_PROGRESS_MASK) &&
+          bytes[creepCount] < RPL_MAX_CREEPS) {
+        inRound = bytes;
+        shooter = tiles + 2 * square;
+      }
+    }
     TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
-  std::vector<uint8_t> other = state();
-  for (uint32_t f = 1500; f < 2000; f++)
-    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
-  std::vector<uint8_t> now = state();
-  ASSERT_NE(other, now);
-
-  std::vector<uint8_t> truncated(other.begin(), other.end() - 1);
-  std::vector<uint8_t> longer = other;
-  longer.push_back(0);
-  std::vector<uint8_t> foreign = other;
-  foreign[0] = (uint8_t)(foreign[0] + 1);
-  std::vector<uint8_t> versionZero = other;
-  versionZero[0] = 0;
-  const struct {
-    const char *what;
-    const std::vector<uint8_t> *bytes;
-    size_t size;
-  } cases[] = {
-      {"truncated by a byte", &truncated, truncated.size()},
-      {"a byte longer", &longer, longer.size()},
-      {"another version", &foreign, foreign.size()},
-      {"version 0", &versionZero, versionZero.size()},
-      {"only the version byte", &other, 1},
-      {"empty", &other, 0},
-  };
-  for (const auto &c : cases) {
-    EXPECT_FALSE(core.unserialize(c.bytes->data(), c.size)) << c.what;
-    EXPECT_EQ(state(), now) << c.what;
   }
-  std::vector<uint8_t> small(core.serializeSize() - 1);
-  EXPECT_FALSE(core.serialize(small.data(), small.size()));
+  ASSERT_FALSE(onMap.empty());
+  ASSERT_FALSE(inRound.empty());
+  const std::vector<uint8_t> now = state();
 
-  // The same frames with and without the refused attempts.
+  std::vector<TEST_BadState> cases;
+  auto add = [&](const char *what, const std::vector<uint8_t> &from,
+                 std::vector<std::pair<size_t, uint8_t>> changes) {
+    TEST_BadState bad = {what, from};
+    for (const auto &change : changes) bad.bytes[change.first] = change.second;
+    EXPECT_NE(bad.bytes, from) << what;
+    cases.push_back(bad);
+  };
+  add("on the map, a round of 255 creeps", onMap,
+      {{gameState, RPL_STATE_ROUND}, {creepCount, 255}});
+  add("camera 255", onMap, {{TEST_gameOffset(size, &RPL_cameraPos), 255}});
+  add("cursor 255", onMap, {{TEST_gameOffset(size, &RPL_cursorPos), 255}});
+  uint16_t w;
+  memcpy(&w, &inRound[shooter], sizeof w);
+  std::vector<uint8_t> pastTheCreeps = TEST_bytes16(
+      (uint16_t)((w & ~RPL_TOWER_TARGET_MASK) | inRound[creepCount] << RPL_TOWER_TARGET_SHIFT));
+  add("a shot at the slot past the creeps", inRound,
+      {{shooter, pastTheCreeps[0]}, {shooter + 1, pastTheCreeps[1]}});
+  std::vector<uint8_t> length = TEST_bytes16(TGL_SOUND_LENGTH), one = TEST_bytes16(1);
+  add("the sound 4", now, {{sound, 4}});
+  add("the sound at sample 1024", now,
+      {{sound, 0}, {sound + 1, length[0]}, {sound + 2, length[1]}});
+  add("no sound at sample 1", now, {{sound, 0xFF}, {sound + 1, one[0]}, {sound + 2, one[1]}});
+  add("ended before it started", now, {{started, 0}, {started + 1, 1}});
+  add("another build's fingerprint", now,
+      {{TGL_FE_GF_STATE_AT_FINGERPRINT, (uint8_t)(now[TGL_FE_GF_STATE_AT_FINGERPRINT] ^ 0x40)}});
+  add("a bad magic", now, {{0, 'X'}});
+  add("another format version", now, {{TGL_FE_GF_STATE_AT_FORMAT, TGL_FE_GF_STATE_FORMAT + 1}});
+  cases.push_back({"truncated by a byte", std::vector<uint8_t>(now.begin(), now.end() - 1)});
+  cases.push_back({"a byte longer", now});
+  cases.back().bytes.push_back(0);
+  cases.push_back({"only the header",
+                   std::vector<uint8_t>(now.begin(), now.begin() + TGL_FE_GF_STATE_HEADER_SIZE)});
+  cases.push_back({"empty", {}});
+
+  // The frames from now on without any attempt.
   std::vector<uint64_t> expected;
-  for (uint32_t f = 2000; f < 2300; f++) {
+  for (f = 2000; f < 2300; f++) {
     TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
     expected.push_back(TEST_outputHash(saveRam()));
   }
   ASSERT_TRUE(core.unserialize(now.data(), now.size()));
-  for (const auto &c : cases) EXPECT_FALSE(core.unserialize(c.bytes->data(), c.size));
-  for (uint32_t f = 2000; f < 2300; f++) {
+  for (const TEST_BadState &c : cases) {
+    EXPECT_FALSE(core.unserialize(c.bytes.empty() ? nullptr : c.bytes.data(), c.bytes.size()))
+        << c.what;
+    EXPECT_EQ(state(), now) << c.what;
+  }
+  for (f = 2000; f < 2300; f++) {
     TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
     ASSERT_EQ(TEST_outputHash(saveRam()), expected[f - 2000]) << "frame " << f;
   }
+  std::vector<uint8_t> small(size - 1);
+  EXPECT_FALSE(core.serialize(small.data(), small.size()));
+  // The states the bad ones were made from load.
+  EXPECT_TRUE(core.unserialize(onMap.data(), onMap.size()));
+  EXPECT_TRUE(core.unserialize(inRound.data(), inRound.size()));
 }
 
 // The front-end fills the save RAM after retro_load_game (from its .srm),

@@ -435,6 +435,25 @@ TEST(TowerHits, Type6SplitsOnItsOwnPath) {
   }
 }
 
+// Far back in the queue, a knock-back and the second creep of a split stop
+// at the lowest path position instead of wrapping round past the path's end.
+TEST(TowerHits, MovesBackStopAtTheLowestPosition) {
+  setUpMap0();
+  RPL_addCreep(8, 0, INT16_MIN + 5, 0);
+  TEST_RANDOM_STATE = stateDrawingMultipleOf(10, true);
+  RPL_towerHits(towerWord(6), 0);
+  EXPECT_EQ(RPL_creeps[0].pathPosition, INT16_MIN);
+
+  TEST_resetGame();
+  RPL_loadMap(1);
+  RPL_addCreep(6, 1, INT16_MIN + 2, 0);
+  RPL_creeps[0].healthLives = 2;
+  RPL_towerHits(towerWord(0, 0, 1), 0);
+  ASSERT_EQ(RPL_creepCount, 2);
+  EXPECT_EQ(RPL_creeps[0].pathPosition, INT16_MIN + 2);
+  EXPECT_EQ(RPL_creeps[1].pathPosition, INT16_MIN);
+}
+
 TEST(Aura, SpeedsUpTheEightNeighboursOnTheGrid) {
   TEST_resetGame();
   for (uint8_t s = 0; s < RPL_MAP_SQUARES; s++) RPL_mapTiles[s] = towerWord(0, 1, 5);
