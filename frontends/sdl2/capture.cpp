@@ -7,6 +7,7 @@
 // with a suffix, never replacing anything. Every line names the file as it
 // really is.
 #include <stdio.h>
+#include <string.h>
 
 #include "tgl_capture.h"
 #include "tgl_generic.h"
@@ -24,11 +25,11 @@ static uint16_t TGL_SDL_gifSuffix;
 // "ramplet_XXXX.gif" (suffix 1) or "ramplet_XXXX-N.gif" into TGL_SDL_gifName,
 // from the screenshot's name for frame.
 static void TGL_SDL_nameGif(uint32_t frame, uint16_t suffix) {
-  char shot[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
-  TGL_FE_GF_screenshotName(frame, suffix, shot);
+  TGL_FE_GF_screenshotName(frame, suffix, TGL_SDL_gifName);
   size_t length = 0;
-  while (shot[length]) length++;
-  snprintf(TGL_SDL_gifName, sizeof TGL_SDL_gifName, "%.*s.gif", (int)(length - 4), shot);
+  while (TGL_SDL_gifName[length]) length++;
+  // ".ppm" becomes ".gif", of the same length.
+  if (length >= 4) memcpy(TGL_SDL_gifName + length - 4, ".gif", 4);
 }
 
 // The first name from suffix on that is neither a file nor the temporary

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser front-end into OUT (default build-web/): index.html,
 # ramplet.wasm, ramplet.js and the GIF encoder gifenc.esm.js (with its
-# licence), all that a web server needs. The module is
+# licence), all that a web server needs, and a package.json that makes
+# Node read ramplet.js as a module. The module is
 # the library, the game, the front-end layer and frontends/web/ compiled by
 # clang for wasm32 and linked by wasm-ld, with no C library and no SDK.
 # Usage: frontends/web/build.sh [OUT]   (WERROR=1 makes warnings errors)
@@ -113,4 +114,7 @@ for pair in $vendored; do
   file=${pair##*:}
   cp "${pair%%:*}" "$out/$file.tmp" && mv "$out/$file.tmp" "$out/$file"
 done
+# Browsers load ramplet.js as a module (index.html says so); Node does so
+# too, for the tests and tools, only when a package.json beside it says so.
+printf '{ "type": "module" }\n' > "$out/package.json.tmp" && mv "$out/package.json.tmp" "$out/package.json"
 echo "web: built $out (ramplet.wasm $(wc -c <"$out/ramplet.wasm") bytes)"
