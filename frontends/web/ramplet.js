@@ -252,8 +252,8 @@ export function startConsole(module, options) {
     pass: (time) => e.TGL_FE_WEB_pass(time >>> 0) !== 0,
     running: () => e.TGL_FE_WEB_running() !== 0,
     end: () => e.TGL_FE_WEB_end(),
-    // A key character down or up, on the keyboard (source 0) or a
-    // controller (source 1).
+    // A key character down or up, on the keyboard (source 0), a
+    // controller (source 1) or the page's touch controls (source 2).
     setKey: (keyChar, source, down) =>
       e.TGL_FE_WEB_setKey(keyChar.charCodeAt(0), source, down ? 1 : 0),
     // The picture as RGBA pixels: { side, rgba }, a view of the module's
