@@ -5,15 +5,16 @@
 // platform: the clock, the status lines (the browser's console), the demo
 // file (kept in memory, downloaded and uploaded), the save bytes
 // (localStorage), screenshots (PNG downloads), the keyboard and a game
-// controller, the picture (a canvas), the sound (WebAudio at 8 kHz) and
-// the GIF recording's encoder (gifenc, from npm, copied beside this script
-// by the build).
+// controller, the picture (a canvas), the sound (WebAudio at 8 kHz through
+// an AudioWorklet, audio.js) and the GIF recording's encoder (gifenc, from
+// npm, copied beside this script by the build).
 //
 // startConsole is the console without a page: one run of the program, as
 // one process of the desktop program is. Under Node the tests drive it with
 // a clock of their own; in a page, runPage drives it from
 // requestAnimationFrame.
 
+import { newAudioContext, SAMPLE_RATE, startSoundOutput } from './audio.js';
 import { GIFEncoder } from './gifenc.esm.js';
 
 // The layer's file modes and results (tgl_gf_platform.h).
@@ -42,7 +43,7 @@ const GIF_DELAY_MS = 40;
 
 export const SAVE_KEY = 'ramplet.sav';
 export const DEMO_NAME = 'ramplet.rec';
-export const SAMPLE_RATE = 8000;
+export { SAMPLE_RATE };
 
 // Compiles the module from a URL (fetched) or from its bytes.
 export async function loadModule(source) {
@@ -537,52 +538,20 @@ async function runPage() {
     if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
   };
 
-  // Sound: one ScriptProcessor node pulling the module's samples on the
-  // main thread, at 8000 samples per second where the browser offers that
-  // rate, else each sample held for as long as it lasts at 8 kHz.
+  // Sound (audio.js): an AudioWorklet fed with the module's samples from
+  // this thread, started by the first gesture the browser counts as one.
   const startAudio = () => {
     if (page.audio) {
       if (page.audio.context.state === 'suspended') page.audio.context.resume();
       return;
     }
-    const AudioContext = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContext) return;
-    let audioContext;
-    try {
-      audioContext = new AudioContext({ sampleRate: SAMPLE_RATE });
-    } catch (error) {
-      audioContext = new AudioContext();
-    }
-    const step = SAMPLE_RATE / audioContext.sampleRate;
-    const size = step >= 1 ? 256 : 2048;
-    const node = audioContext.createScriptProcessor(size, 0, 1);
-    let phase = 0;
-    let held = 0;
-    node.onaudioprocess = (event) => {
-      const out = event.outputBuffer.getChannelData(0);
-      if (!page.run) {
-        out.fill(0);
-        return;
-      }
-      if (step === 1) {
-        const samples = page.run.fillSamples(out.length);
-        for (let i = 0; i < out.length; i++) out[i] = samples[i] / 32768;
-        return;
-      }
-      const needed = Math.floor(phase + out.length * step);
-      const samples = page.run.fillSamples(needed);
-      let next = 0;
-      for (let i = 0; i < out.length; i++) {
-        phase += step;
-        while (phase >= 1 && next < samples.length) {
-          phase -= 1;
-          held = samples[next++] / 32768;
-        }
-        out[i] = held;
-      }
-    };
-    node.connect(audioContext.destination);
-    page.audio = { context: audioContext, node };
+    const audioContext = newAudioContext();
+    if (!audioContext) return;
+    page.audio = { context: audioContext, node: null };
+    const samples = (count) => (page.run ? page.run.fillSamples(count) : new Int16Array(count));
+    startSoundOutput(audioContext, samples, (text) => console.log(text)).then((output) => {
+      if (output) page.audio.node = output.node;
+    });
     if (audioContext.state === 'suspended') audioContext.resume();
   };
 

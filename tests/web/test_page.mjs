@@ -391,58 +391,120 @@ test('an uploaded demo replays to the in-memory front-end\'s screen; its best ro
        await page.context().close();
      });
 
-test('the audio context runs at 8 kHz and is given the library\'s samples at the volume level',
+// Wraps the page's sound output for the test: every chunk of samples the
+// page gives the worklet goes to testAudio.given, and every output frame the
+// worklet makes (tapped by a recorder worklet of the test's own, in the
+// same render quantum) to testAudio.heard. Where rate is not 8000 the
+// browser does not offer 8000 samples per second and runs at rate instead.
+function tapAudio(rate) {
+  window.testAudio = { given: [], heard: [], tapped: false };
+  if (rate !== 8000) {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(options) {
+        if (options && options.sampleRate === 8000) {
+          throw new DOMException('8000 Hz not offered', 'NotSupportedError');
+        }
+        super({ sampleRate: rate });
+      }
+    };
+  }
+  const recorder = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
+    process(inputs) {
+      if (inputs[0][0]) this.port.postMessage(inputs[0][0].slice());
+      return true;
+    }
+  });`;
+  const recorderUrl = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
+  const Node = window.AudioWorkletNode;
+  window.AudioWorkletNode = class extends Node {
+    constructor(context, name, options) {
+      super(context, name, options);
+      if (name !== 'ramplet-sound') return;
+      const post = this.port.postMessage.bind(this.port);
+      this.port.postMessage = (data, transfer) => {
+        if (data instanceof Int16Array) window.testAudio.given.push(...data);
+        post(data, transfer);
+      };
+      context.audioWorklet.addModule(recorderUrl).then(() => {
+        const tap = new Node(context, 'test-recorder', { numberOfInputs: 1, numberOfOutputs: 1 });
+        tap.port.onmessage = (event) => window.testAudio.heard.push(...event.data);
+        this.connect(tap);
+        // The recorder writes no output: it only keeps itself in the graph.
+        tap.connect(context.destination);
+        window.testAudio.tapped = true;
+      });
+    }
+  };
+}
+
+// Whether heard, from index from on, plays given from index at on for count
+// samples, each held for hold output frames, with nothing left out or
+// repeated: silent samples may come between (the worklet ran dry), but no
+// other sound. Returns null when it does, else what went wrong.
+function heardPlays(heard, from, given, at, count, hold) {
+  let k = 0;
+  for (let h = from; k < count; h += hold) {
+    if (h + hold > heard.length) return `heard ends after ${k} of ${count} samples`;
+    const unit = heard.slice(h, h + hold);
+    if (unit.some((s) => s !== unit[0])) return `frames ${h} to ${h + hold - 1} are not one held sample`;
+    if (unit[0] === given[at + k]) k++;
+    else if (unit[0] !== 0) return `frame ${h} plays ${unit[0]} for sample ${at + k}, ${given[at + k]}`;
+  }
+  return null;
+}
+
+test('the sound: an AudioWorklet at 8 kHz (else each sample held) is given and plays exactly ' +
+         'the library\'s samples at the volume level',
      async () => {
-       const context = await browser.newContext();
-       // Every buffer the page fills for the audio output, in order.
-       await context.addInitScript(() => {
-         window.testAudio = [];
-         const create = AudioContext.prototype.createScriptProcessor;
-         AudioContext.prototype.createScriptProcessor = function (...args) {
-           const node = create.apply(this, args);
-           // The page's handler, then a copy of what it wrote.
-           let handler = null;
-           Object.defineProperty(node, 'onaudioprocess', {
-             get: () => handler,
-             set: (fill) => {
-               handler = fill;
-               node.addEventListener('audioprocess', (event) => {
-                 fill(event);
-                 window.testAudio.push(...event.outputBuffer.getChannelData(0));
-               });
-             },
+       const tick = referenceSamples()[1];
+       const tickStart = tick.findIndex((s) => s !== 0);
+       for (const rate of [8000, 48000]) {
+         const context = await browser.newContext();
+         await context.addInitScript(tapAudio, rate);
+         const page = await openPage('', context);
+         const hold = rate / 8000;
+         // The first key starts the sound output; D then moves the menu's
+         // selection, which plays the tick, at volume 4; I raises it to 5.
+         const played = async (level) => {
+           await page.evaluate(() => {
+             window.testAudio.given.length = 0;
+             window.testAudio.heard.length = 0;
            });
-           return node;
+           await press(page, 'KeyD');
+           // The tick given and its last sample held, with room for gaps.
+           await page.waitForFunction((frames) => {
+             const { given, heard } = window.testAudio;
+             const g = given.findIndex((s) => s !== 0);
+             const h = heard.findIndex((s) => s !== 0);
+             return g >= 0 && given.length > g + 1100 && h >= 0 && heard.length > h + frames;
+           }, (1024 + 600) * hold, { timeout: DEADLINE });
+           const { given, heard } = await page.evaluate(() => window.testAudio);
+           const first = given.findIndex((s) => s !== 0);
+           const at = first - tickStart;
+           assert.ok(at >= 0, `${rate} Hz: the tick was given`);
+           assert.deepEqual(given.slice(at, at + 1024), tick.map((s) => s * 32 * level), `${rate} Hz`);
+           assert.ok(given.slice(at + 1024).every((s) => s === 0), `${rate} Hz: silence after it`);
+           const out = heard.map((s) => Math.round(s * 32768));
+           const from = out.findIndex((s) => s !== 0);
+           assert.equal(heardPlays(out, from, given, first, 1024 - tickStart + 64, hold), null,
+                        `${rate} Hz at volume ${level}`);
          };
-       });
-       const page = await openPage('', context);
-       const samples = referenceSamples();
-       const tick = samples[1];
-       // The first key starts the sound output; D then moves the menu's
-       // selection, which plays the tick, at volume 4; I raises it to 5.
-       const heard = async (level) => {
-         await page.evaluate(() => (window.testAudio.length = 0));
-         await press(page, 'KeyD');
-         await page.waitForFunction(() => window.testAudio.length > 4096, null,
-                                    { timeout: DEADLINE });
-         const out = (await page.evaluate(() => window.testAudio)).map((s) => Math.round(s * 32768));
-         const first = out.findIndex((s) => s !== 0);
-         const offset = first - tick.findIndex((s) => s !== 0);
-         assert.ok(first >= 0 && offset >= 0, 'the tick was heard');
-         assert.deepEqual(out.slice(offset, offset + 1024), tick.map((s) => s * 32 * level));
-         assert.ok(out.slice(offset + 1024).every((s) => s === 0));
-       };
-       await press(page, 'KeyW');
-       const state = await page.evaluate(() => ({
-         state: window.ramplet.audio.context.state,
-         rate: window.ramplet.audio.context.sampleRate,
-       }));
-       assert.deepEqual(state, { state: 'running', rate: 8000 });
-       await heard(4);
-       await press(page, 'KeyI');
-       await waitLine(page, 'volume +');
-       await heard(5);
-       await context.close();
+         await press(page, 'KeyW');
+         await page.waitForFunction(() => window.testAudio.tapped && window.ramplet.audio.node,
+                                    null, { timeout: DEADLINE });
+         const state = await page.evaluate(() => ({
+           state: window.ramplet.audio.context.state,
+           rate: window.ramplet.audio.context.sampleRate,
+         }));
+         assert.deepEqual(state, { state: 'running', rate });
+         await played(4);
+         await press(page, 'KeyI');
+         await waitLine(page, 'volume +');
+         await played(5);
+         assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+         await context.close();
+       }
      });
 
 test('a hidden page stands still and does not rush when shown again', async () => {
