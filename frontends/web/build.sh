@@ -33,7 +33,7 @@ for list in $lists; do
   done
 done
 sources="$sources frontends/web/web.cpp"
-page="index.html ramplet.js audio.js audio-worklet.js"
+page="index.html ramplet.js audio.js audio-worklet.js touch.js"
 # The GIF encoder of the page's G key: gifenc, installed from npm by
 # "npm ci" in frontends/web/ (the lock file pins it), copied as it comes
 # with its licence.

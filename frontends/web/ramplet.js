@@ -16,6 +16,7 @@
 
 import { newAudioContext, SAMPLE_RATE, startSoundOutput } from './audio.js';
 import { GIFEncoder } from './gifenc.esm.js';
+import { placeTouchControls, startTouchControls, touchLayout, touchScreen } from './touch.js';
 
 // The layer's file modes and results (tgl_gf_platform.h).
 const FILE_READ = 0;
@@ -307,6 +308,10 @@ function keyCharOfCode(code) {
   return { ArrowUp: 'U', ArrowDown: 'D', ArrowLeft: 'L', ArrowRight: 'R' }[code] || null;
 }
 
+// The module's key source of the page's touch controls (0 is the keyboard,
+// 1 a controller).
+const TOUCH_SOURCE = 2;
+
 // The key characters of a controller with the standard layout: the D-pad for
 // the directions; the left face button (X) is A, the top (Y) or the right
 // one (B) is B, the bottom one (A) or START is C, as on the desktop.
@@ -400,11 +405,39 @@ async function runPage() {
   const fileInput = document.getElementById('demo-file');
   const context = canvas.getContext('2d');
 
+  // On a touch screen, the touch controls (touch.js) beside or under the
+  // canvas.
+  const touch = touchScreen() ? document.getElementById('touch') : null;
+  if (touch) document.body.classList.add('touch');
+  const fitTouch = () => {
+    // The text wraps within the canvas's width, so its height is measured
+    // again once the canvas has its side.
+    let width = window.innerWidth;
+    let layout;
+    for (let i = 0; i < 3; i++) {
+      line.style.width = notice.style.width = `${width}px`;
+      layout = touchLayout(window.innerWidth, window.innerHeight,
+                           line.offsetHeight + notice.offsetHeight);
+      if (layout.side === width) break;
+      width = layout.side;
+    }
+    canvas.style.left = `${layout.canvas.left}px`;
+    canvas.style.top = `${layout.canvas.top}px`;
+    canvas.style.width = canvas.style.height = `${layout.side}px`;
+    line.style.left = notice.style.left = `${layout.text.left}px`;
+    line.style.top = `${layout.text.top}px`;
+    notice.style.top = `${layout.text.top + line.offsetHeight}px`;
+    placeTouchControls(touch, layout);
+  };
   const fit = () => {
-    const room = Math.min(window.innerWidth,
-                          window.innerHeight - line.offsetHeight - notice.offsetHeight - 16);
-    const scale = Math.max(1, Math.floor(room / 64));
-    canvas.style.width = canvas.style.height = `${64 * scale}px`;
+    if (touch) {
+      fitTouch();
+    } else {
+      const room = Math.min(window.innerWidth,
+                            window.innerHeight - line.offsetHeight - notice.offsetHeight - 16);
+      const scale = Math.max(1, Math.floor(room / 64));
+      canvas.style.width = canvas.style.height = `${64 * scale}px`;
+    }
     // The loading box lies over the bottom of the canvas.
     const box = canvas.getBoundingClientRect();
     loadingBox.style.left = `${box.left}px`;
@@ -556,9 +589,13 @@ async function runPage() {
   };
 
   const keysDown = new Set();
+  // The keys the touch controls hold (source 2).
+  const touchDown = new Set();
   const releaseKeys = () => {
     for (const keyChar of keysDown) page.run.setKey(keyChar, 0, false);
     keysDown.clear();
+    for (const keyChar of touchDown) page.run.setKey(keyChar, TOUCH_SOURCE, false);
+    touchDown.clear();
   };
 
   // Loading a demo. Its run rewinds in slices, a pass per animation frame,
@@ -650,6 +687,20 @@ async function runPage() {
     }
   });
   canvas.addEventListener('pointerdown', startAudio);
+  // The touch controls take the keyboard's path with a source of their own.
+  // A touch starts the sound when it ends: the browser counts the end as
+  // the gesture.
+  if (touch) {
+    startTouchControls(touch, (keyChar) => {
+      if (loading) return;
+      startAudio();
+      touchDown.add(keyChar);
+      page.run.setKey(keyChar, TOUCH_SOURCE, true);
+    }, (keyChar) => {
+      startAudio();
+      if (touchDown.delete(keyChar)) page.run.setKey(keyChar, TOUCH_SOURCE, false);
+    });
+  }
 
   const pollController = () => {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];

@@ -729,3 +729,159 @@ test('two tabs: the first saves the best rounds; the second, open since before, 
        });
        await context.close();
      });
+
+// The page on a phone: a touch screen (hasTouch, isMobile) of width x height.
+async function openPhone(width, height, touch = true) {
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch,
+                                             isMobile: touch });
+  return openTab(context);
+}
+
+// The centre of the touch control of keyChar, in CSS pixels.
+const controlAt = (page, keyChar) => page.evaluate((k) => {
+  const box = document.querySelector(`#touch [data-key="${k}"]`).getBoundingClientRect();
+  return [box.left + box.width / 2, box.top + box.height / 2];
+}, keyChar);
+
+// Fingers on the page's touch screen, through the browser's own input
+// (CDP): each call gives the fingers down after it ({ id: [x, y] }); those
+// that are new touch down and those left out lift.
+async function fingersOn(page) {
+  const cdp = await page.context().newCDPSession(page);
+  let before = {};
+  const points = (fingers) => Object.entries(fingers).map(([id, [x, y]]) => ({ x, y, id: +id }));
+  return async (fingers) => {
+    const lifted = Object.fromEntries(Object.entries(before).filter(([id]) => !(id in fingers)));
+    if (Object.keys(lifted).length) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points(lifted) });
+    }
+    if (Object.keys(fingers).some((id) => !(id in before))) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(fingers) });
+    }
+    before = fingers;
+  };
+}
+
+// A demo's records, in order: [frame, the button byte in hexadecimal]; a
+// download ends with the record that would end the recording then.
+const demoRecords = (bytes) => Buffer.from(bytes).toString('latin1').split('\n')
+                                   .filter(Boolean)
+                                   .map((record) => [parseInt(record.slice(0, 8), 16),
+                                                     record.slice(9, 11)]);
+
+// Pauses with the on-screen pause, then checks that the canvas shows the
+// in-memory front-end's screen of the page's own demo at that frame, on
+// the map (state 1). Returns the demo's records.
+async function pausedOnMap(page) {
+  await page.touchscreen.tap(...(await controlAt(page, 'p')));
+  await waitLine(page, 'paused');
+  const shown = await canvasScreen(page);
+  const demo = await downloadOf(page, () => page.tap('#demo-save'));
+  return withDir((dir) => {
+    writeFileSync(path.join(dir, 'ramplet.rec'), demo.bytes);
+    const expected = reference(path.join(dir, 'ramplet.rec'));
+    assert.equal(expected.end.state, 1, 'on the map');
+    assert.equal(expected.frames.length, shown.frame + 1);
+    assert.equal(shown.hash, expected.frames[shown.frame].hash);
+    return demoRecords(demo.bytes);
+  });
+}
+
+test('touch controls: each at least 44 x 44 CSS px inside the window, clear of the canvas, the ' +
+         'text and each other, in portrait and landscape; none without a touch screen',
+     async () => {
+       // Width, height, touch screen, the canvas's side.
+       const cases = [
+         [390, 844, true, 384], [844, 390, true, 320], [360, 640, true, 320],
+         [640, 360, true, 320], [768, 1024, true, 704], [390, 844, false, 384],
+       ];
+       const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom &&
+           b.top < a.bottom;
+       for (const [width, height, touch, side] of cases) {
+         const page = await openPhone(width, height, touch);
+         const where = `${width} x ${height}${touch ? '' : ' without touch'}`;
+         const seen = await page.evaluate(() => {
+           const box = (e) => e.getBoundingClientRect().toJSON();
+           return {
+             canvas: box(document.getElementById('screen')),
+             rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+             text: box(document.getElementById('controls')),
+             shown: document.getElementById('touch').getClientRects().length > 0,
+             controls: Array.from(document.querySelectorAll('#touch [data-key]'))
+                            .filter((e) => e.getClientRects().length)
+                            .map((e) => ({ key: e.dataset.key, ...box(e) })),
+           };
+         });
+         assert.equal(seen.canvas.width, side, where);
+         assert.equal(seen.canvas.height, side, where);
+         assert.equal(seen.rendering, 'pixelated', where);
+         const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
+         assert.ok(inside(seen.canvas), `${where}: the canvas inside`);
+         if (!touch) {
+           assert.equal(seen.shown, false, where);
+           assert.deepEqual(seen.controls, [], where);
+           await page.context().close();
+           continue;
+         }
+         assert.deepEqual(seen.controls.map((c) => c.key).sort(),
+                          ['D', 'L', 'R', 'U', 'j', 'k', 'l', 'p'], where);
+         for (const control of seen.controls) {
+           const which = `${where}: control ${control.key}`;
+           assert.ok(control.width >= 44 && control.height >= 44, `${which} is ${control.width}`);
+           assert.ok(inside(control), `${which} inside the window`);
+           assert.ok(!overlap(control, seen.canvas), `${which} clear of the canvas`);
+           assert.ok(!overlap(control, seen.text), `${which} clear of the text`);
+           for (const other of seen.controls) {
+             assert.ok(other === control || !overlap(control, other), `${which} and ${other.key}`);
+           }
+         }
+         assert.ok(inside(seen.text) && !overlap(seen.text, seen.canvas), `${where}: the text`);
+         await page.context().close();
+       }
+     });
+
+test('touch: tapping the on-screen A on the title opens MAP 1 as J does; a finger holding right ' +
+         'while another taps A and a third comes and goes on right',
+     async () => {
+       // J on the keyboard: A down, A up (and the download's end).
+       const keyboard = await openPhone(390, 844);
+       await press(keyboard, 'KeyJ');
+       const buttons = async (page) => (await pausedOnMap(page)).map(([, b]) => b);
+       assert.deepEqual(await buttons(keyboard), ['10', '00', '00']);
+       await keyboard.context().close();
+
+       // The on-screen A, tapped between two frames, records the same.
+       const tapped = await openPhone(390, 844);
+       await waitFrames(tapped, 5);
+       await tapped.touchscreen.tap(...(await controlAt(tapped, 'j')));
+       await waitFrames(tapped, 5);
+       assert.deepEqual(await buttons(tapped), ['10', '00', '00']);
+       await tapped.context().close();
+
+       // Right held all along by finger 1: right, right and A, right; a
+       // second finger on right changes nothing, coming or going; then none.
+       // Each step's record, if any, falls in the frames of that step.
+       const page = await openPhone(844, 390);
+       const right = await controlAt(page, 'R');
+       const a = await controlAt(page, 'j');
+       const fingers = await fingersOn(page);
+       const steps = [[{ 1: right }, '02'], [{ 1: right, 2: a }, '12'], [{ 1: right }, '02'],
+                      [{ 1: right, 3: right }, null], [{ 1: right }, null], [{}, '00']];
+       const expected = [];
+       for (const [down, buttons] of steps) {
+         const from = await frameOf(page);
+         await fingers(down);
+         await waitFrames(page, 3);
+         if (buttons) expected.push([from - 1, await frameOf(page), buttons]);
+       }
+       const records = await pausedOnMap(page);
+       // The download's end record.
+       assert.equal(records.length, expected.length + 1, JSON.stringify(records));
+       expected.forEach(([from, to, buttons], i) => {
+         const [frame, seen] = records[i];
+         assert.ok(seen === buttons && frame >= from && frame <= to,
+                   `record ${i}: ${seen} at ${frame}, not ${buttons} in ${from} to ${to}`);
+       });
+       assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+       await page.context().close();
+     });
