@@ -389,6 +389,17 @@ function takeSaveLock() {
   });
 }
 
+// Offline play: the service worker beside this script (service-worker.js,
+// written by the build) keeps the page's files, and the next visit starts
+// from them. Browsers offer service workers only to secure contexts (https,
+// or this machine's own addresses).
+function registerServiceWorker() {
+  if (!navigator.serviceWorker || !window.isSecureContext) return;
+  navigator.serviceWorker.register('service-worker.js').catch((error) => {
+    console.log(`the page will not start offline: ${error.message}`);
+  });
+}
+
 export const NOT_SAVING_LINE = 'another ramplet tab saves the best rounds: this tab plays on without saving';
 
 // A demo's rewind longer than this (ms) shows its progress over the canvas,
@@ -760,6 +771,7 @@ async function runPage() {
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
+  registerServiceWorker();
 }
 
 if (typeof document !== 'undefined') runPage();

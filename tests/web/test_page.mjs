@@ -5,11 +5,22 @@
 // screen of the same frame, and so are the frames of the G key's GIF; a demo recorded in the page is replayed by the
 // real ramplet under an Xvfb of the test's own.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import {
+  appendFileSync,
+  copyFileSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  utimesSync,
+  writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
 import { DEADLINE, launchBrowser, startAndWait, startServer, stop } from './browser.mjs';
 import {
@@ -885,3 +896,159 @@ test('touch: tapping the on-screen A on the title opens MAP 1 as J does; a finge
        assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
        await page.context().close();
      });
+
+// The page's zip (web/ramplet-web.zip, packed as make web-zip packs it):
+// its entries in order, [name, date and time, Unix mode], read by Python's
+// zipfile.
+const ZIP = path.join(WEB_DIR, 'ramplet-web.zip');
+const WEB_SOURCE = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../frontends/web');
+function zipEntries(file) {
+  const script = 'import json, sys, zipfile\n' +
+      'print(json.dumps([[e.filename, list(e.date_time), e.external_attr >> 16]' +
+      ' for e in zipfile.ZipFile(sys.argv[1]).infolist()]))';
+  return JSON.parse(execFileSync('python3', ['-c', script, file], { encoding: 'utf8' }));
+}
+
+// The zip's content in dir/games/ramplet/, served from dir by a server of
+// its own: { server, url } with the page's folder's address.
+async function serveZip(dir) {
+  const folder = path.join(dir, 'games', 'ramplet');
+  mkdirSync(folder, { recursive: true });
+  execFileSync('python3', ['-m', 'zipfile', '-e', ZIP, folder]);
+  const { server, origin: at } = await startServer(dir);
+  return { server, folder, url: `${at}/games/ramplet/` };
+}
+
+// Opens url in a new tab of context and waits for the first picture.
+async function openAt(context, url) {
+  const page = await context.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  page.on('pageerror', (error) => page.lines.push(`page error: ${error.message}`));
+  await page.goto(url);
+  await waitShown(page);
+  return page;
+}
+
+// Waits until the page's service worker of this version is active: the
+// names of the caches then.
+async function serviceWorkerActive(page) {
+  await withDeadline('no active service worker', page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const worker = registration.active;
+    if (worker.state === 'activated') return;
+    await new Promise((resolve) => worker.addEventListener('statechange', () => {
+      if (worker.state === 'activated') resolve();
+    }));
+  }));
+  return page.evaluate(() => caches.keys());
+}
+
+// promise, or a failure saying why once the deadline has passed.
+function withDeadline(why, promise) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${why} within ${DEADLINE} ms`)), DEADLINE);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+test('the zip: the page\'s files at its root, index.html first, fixed times and modes, and the ' +
+         'same bytes when packed again from files of other times',
+     () => withDir((dir) => {
+       const entries = zipEntries(ZIP);
+       const names = entries.map(([name]) => name);
+       assert.equal(names[0], 'index.html');
+       const built = readdirSync(WEB_DIR).filter((f) => f !== 'ramplet-web.zip').sort();
+       assert.deepEqual(names.slice().sort(), built);
+       for (const file of ['ramplet.wasm', 'ramplet.js', 'service-worker.js', 'audio-worklet.js',
+                           'manifest.webmanifest', 'icon-192.png', 'icon-512.png']) {
+         assert.ok(names.includes(file), file);
+       }
+       for (const [name, time, mode] of entries) {
+         assert.ok(!name.includes('/'), name);
+         assert.deepEqual(time, [1980, 1, 1, 0, 0, 0], name);
+         assert.equal(mode, 0o100644, name);
+       }
+       // The same files with other times give the same bytes.
+       for (const name of names) {
+         copyFileSync(path.join(WEB_DIR, name), path.join(dir, name));
+         utimesSync(path.join(dir, name), new Date(2001, 1, 2), new Date(2001, 1, 2));
+       }
+       execFileSync('python3', [path.join(WEB_SOURCE, 'pack.py'), dir, path.join(dir, 'again.zip'),
+                                ...names]);
+       assert.ok(readFileSync(path.join(dir, 'again.zip')).equals(readFileSync(ZIP)));
+     }));
+
+test('the zip served from a folder of a static server: every address relative, the manifest ' +
+         'and icons found; after the first visit, with the server stopped, the page starts from ' +
+         'its service worker and plays',
+     () => withDir(async (dir) => {
+       const { server, url } = await serveZip(dir);
+       let stopped = false;
+       const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+       try {
+         const requests = [];
+         context.on('request', (request) => requests.push(request.url()));
+         const failed = [];
+         context.on('response', (response) => {
+           if (response.status() >= 400) failed.push(`${response.url()}: ${response.status()}`);
+         });
+         const page = await openAt(context, url);
+         const keys = await serviceWorkerActive(page);
+         assert.equal(keys.length, 1, keys.join(' | '));
+         assert.ok(keys[0].startsWith(`${url} `), keys[0]);
+         // The manifest and its icons, as a phone reads them to add the page
+         // to its home screen.
+         const cdp = await context.newCDPSession(page);
+         const manifest = await cdp.send('Page.getAppManifest');
+         assert.deepEqual(manifest.errors, []);
+         assert.equal(manifest.url, `${url}manifest.webmanifest`);
+         for (const icon of JSON.parse(manifest.data).icons) {
+           const response = await page.request.get(new URL(icon.src, manifest.url).href);
+           assert.equal(response.status(), 200, icon.src);
+           assert.equal((await response.body()).readUInt32BE(16), +icon.sizes.split('x')[0]);
+         }
+         // Installable, but that the test's browser profile is a private one.
+         const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+         assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((e) => e !== 'in-incognito'),
+                          []);
+         assert.ok(requests.length > 5 && requests.every((r) => r.startsWith(url)),
+                   requests.join(' | '));
+         assert.deepEqual(failed, []);
+
+         // The network cut: nothing answers on the server's port any more.
+         await stop(server);
+         stopped = true;
+         const answered = [];
+         page.on('response', (response) => answered.push([response.url(), response.fromServiceWorker()]));
+         await page.reload();
+         await waitShown(page);
+         assert.ok(answered.length > 5 && answered.every(([, cached]) => cached),
+                   JSON.stringify(answered));
+         // The main menu, then J opens MAP 1, with the sound started from
+         // the cached worklet.
+         await waitFrames(page, 5);
+         const menu = await canvasScreen(page);
+         await press(page, 'KeyJ');
+         await page.waitForFunction(() => window.ramplet.audio && window.ramplet.audio.node, null,
+                                    { timeout: DEADLINE });
+         await press(page, 'KeyP', () => waitLine(page, 'paused'));
+         const map = await canvasScreen(page);
+         const demo = await page.evaluate(() => Array.from(window.ramplet.run.demoDownload()));
+         writeFileSync(path.join(dir, 'ramplet.rec'), Buffer.from(demo));
+         const expected = reference(path.join(dir, 'ramplet.rec'));
+         assert.equal(expected.end.state, 1);
+         assert.equal(menu.hash, expected.frames[menu.frame].hash);
+         assert.equal(map.hash, expected.frames[map.frame].hash);
+         // Any query is the same page: -u offline too.
+         const scaled = await openAt(context, `${url}index.html?-u`);
+         assert.equal(await scaled.evaluate(() => document.getElementById('screen').width), 128);
+         for (const tab of [page, scaled]) {
+           assert.ok(!tab.lines.some((l) => l.startsWith('page error')), tab.lines.join(' | '));
+         }
+       } finally {
+         await context.close();
+         if (!stopped) await stop(server);
+       }
+     }));
