@@ -1052,3 +1052,68 @@ test('the zip served from a folder of a static server: every address relative, t
          if (!stopped) await stop(server);
        }
      }));
+
+// What the page's service worker makes of an update check: the state its
+// new version reaches (installed, or redundant when its install failed).
+const updateChecked = (page) => withDeadline('no update', page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  const found = new Promise((resolve) => registration.addEventListener(
+      'updatefound', () => resolve(registration.installing), { once: true }));
+  await registration.update();
+  const worker = registration.installing || registration.waiting || await found;
+  return new Promise((resolve) => {
+    const settled = () => ['installed', 'redundant'].includes(worker.state) && resolve(worker.state);
+    worker.addEventListener('statechange', settled);
+    settled();
+  });
+}));
+
+test('an update of the host: files that are not the new version\'s keep the old one; the new ' +
+         'version installs beside it and, once no tab of the old is open, replaces its cache',
+     () => withDir(async (dir) => {
+       const { server, folder, url } = await serveZip(dir);
+       const context = await browser.newContext();
+       try {
+         // A tab of the old version's: loaded from its service worker.
+         const first = await openAt(context, url);
+         const [old] = await serviceWorkerActive(first);
+         await first.reload();
+         await waitShown(first);
+         assert.ok(await first.evaluate(() => !!navigator.serviceWorker.controller));
+         // The new version: ramplet.js changed, and its service worker.
+         const script = path.join(folder, 'ramplet.js');
+         const before = readFileSync(script);
+         appendFileSync(script, '\nwindow.testUpdated = true;\n');
+         const changed = readFileSync(script);
+         const files = zipEntries(ZIP).map(([name]) => name).filter((n) => n !== 'service-worker.js');
+         execFileSync('bash', [path.join(WEB_SOURCE, 'offline.sh'), folder, ...files]);
+         // The server's times are whole seconds: one later than the first
+         // fetch's, so that it does not answer "not modified".
+         const later = new Date(Date.now() + 60000);
+         utimesSync(path.join(folder, 'service-worker.js'), later, later);
+         // The host halfway: the new service worker, the old script.
+         writeFileSync(script, before);
+         assert.equal(await updateChecked(first), 'redundant');
+         assert.deepEqual(await first.evaluate(() => caches.keys()), [old]);
+         // The host done: the new version waits while a tab of the old one
+         // is open, and a new tab still opens the old one.
+         writeFileSync(script, changed);
+         assert.equal(await updateChecked(first), 'installed');
+         const second = await openAt(context, url);
+         assert.equal(await second.evaluate(() => window.testUpdated), undefined);
+         await first.close();
+         await second.close();
+         // No tab of the old version left: the next one is the new version,
+         // and only its cache is left.
+         const third = await openAt(context, url);
+         assert.equal(await third.evaluate(() => window.testUpdated), true);
+         await third.waitForFunction((o) => caches.keys().then((k) => k.length === 1 && k[0] !== o),
+                                     old, { timeout: DEADLINE });
+         const [now] = await third.evaluate(() => caches.keys());
+         assert.ok(now.startsWith(`${url} `) && now !== old, now);
+         assert.ok(!third.lines.some((l) => l.startsWith('page error')), third.lines.join(' | '));
+       } finally {
+         await context.close();
+         await stop(server);
+       }
+     }));
