@@ -35,8 +35,8 @@ uint8_t buttons;  // console buttons of the frame: bit i is button id i
 // The RetroPad button the core reads for each console button.
 const unsigned padIds[TGL_BUTTON_COUNT] = {
     RETRO_DEVICE_ID_JOYPAD_UP,    RETRO_DEVICE_ID_JOYPAD_DOWN, RETRO_DEVICE_ID_JOYPAD_LEFT,
-    RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_Y,    RETRO_DEVICE_ID_JOYPAD_X,
-    RETRO_DEVICE_ID_JOYPAD_B};
+    RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_A,    RETRO_DEVICE_ID_JOYPAD_B,
+    RETRO_DEVICE_ID_JOYPAD_X};
 
 bool environment(unsigned command, void *data) {
   if (command == RETRO_ENVIRONMENT_SET_PIXEL_FORMAT) return true;

@@ -1,8 +1,8 @@
 // The libretro API of the core: the game is built in (no content file), one
 // retro_run is one frame of the console, the screen leaves as XRGB8888 at
 // 25 frames per second, the sounds at 8000 samples per second, the RetroPad
-// drives the seven buttons by position, and the save memory and save states
-// go to the loading front-end.
+// drives the seven buttons (its A confirms, its B goes back), and the save
+// memory and save states go to the loading front-end.
 #include <libretro.h>
 #include <stdio.h>
 #include <string.h>
@@ -18,7 +18,10 @@ uint16_t TGL_FE_RETRO_soundPosition;
 uint8_t TGL_FE_RETRO_started;
 uint8_t TGL_FE_RETRO_ended;
 
-#define TGL_FE_RETRO_VERSION "1.0"
+// The project's version (CMake's), which the core's .info shows too.
+#ifndef TGL_FE_RETRO_VERSION
+#error "TGL_FE_RETRO_VERSION: the build defines it as the project's version"
+#endif
 // 320: a frame's samples, a whole number at 8000 Hz and 25 fps, so every
 // frame hands over exactly the samples of its 40 ms.
 #define TGL_FE_RETRO_FRAME_SAMPLES (TGL_SOUND_SAMPLE_RATE / TGL_FPS)
@@ -91,9 +94,9 @@ const char *TGL_FE_extension(const char *string) {
 // Video, audio and input of one frame
 // ---------------------------------------------------------------------------
 
-// The RetroPad by button position, as the desktop maps a game controller:
-// the left face button (Y) is A, the top (X) or right (A) one is B, the
-// bottom one (B) or START is C.
+// The RetroPad by the meaning RetroArch gives its buttons: A confirms and B
+// goes back, in its own menu as in the game, so RetroPad A is the game's A
+// and RetroPad B its B; the other face buttons (X, Y) and START are C.
 static const struct {
   uint8_t retroId;
   uint8_t button;
@@ -102,10 +105,10 @@ static const struct {
     {RETRO_DEVICE_ID_JOYPAD_DOWN, TGL_BUTTON_DOWN},
     {RETRO_DEVICE_ID_JOYPAD_LEFT, TGL_BUTTON_LEFT},
     {RETRO_DEVICE_ID_JOYPAD_RIGHT, TGL_BUTTON_RIGHT},
-    {RETRO_DEVICE_ID_JOYPAD_Y, TGL_BUTTON_A},
-    {RETRO_DEVICE_ID_JOYPAD_X, TGL_BUTTON_B},
-    {RETRO_DEVICE_ID_JOYPAD_A, TGL_BUTTON_B},
-    {RETRO_DEVICE_ID_JOYPAD_B, TGL_BUTTON_C},
+    {RETRO_DEVICE_ID_JOYPAD_A, TGL_BUTTON_A},
+    {RETRO_DEVICE_ID_JOYPAD_B, TGL_BUTTON_B},
+    {RETRO_DEVICE_ID_JOYPAD_X, TGL_BUTTON_C},
+    {RETRO_DEVICE_ID_JOYPAD_Y, TGL_BUTTON_C},
     {RETRO_DEVICE_ID_JOYPAD_START, TGL_BUTTON_C},
 };
 
@@ -118,17 +121,18 @@ static void TGL_FE_RETRO_readPad(void) {
   TGL_FE_RETRO_buttons = buttons;
 }
 
-// The names RetroArch shows for the pad's buttons.
+// The names RetroArch shows for the pad's buttons (Controls and its input
+// settings): the console button each holds and what the game does with it.
 static const struct retro_input_descriptor TGL_FE_RETRO_inputDescriptors[] = {
     {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_UP, "Up"},
     {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_DOWN, "Down"},
     {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_LEFT, "Left"},
     {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_RIGHT, "Right"},
-    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_Y, "A (choose)"},
-    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_X, "B (back, scroll)"},
-    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_A, "B (back, scroll)"},
-    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_B, "C"},
-    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_START, "C"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_A, "A (choose)"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_B, "B (back; hold: scroll, health bars)"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_X, "C (not used)"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_Y, "C (not used)"},
+    {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_START, "C (not used)"},
     {0, 0, 0, 0, NULL},
 };
 

@@ -42,8 +42,9 @@ static bool TEST_environment(unsigned cmd, void *data) {
       return true;
     case RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS: {
       const struct retro_input_descriptor *d = (const struct retro_input_descriptor *)data;
-      TEST_host.inputDescriptors = 0;
-      while (d[TEST_host.inputDescriptors].description) TEST_host.inputDescriptors++;
+      TEST_host.inputDescriptors.clear();
+      for (; d->description; d++)
+        TEST_host.inputDescriptors.push_back({d->port, d->device, d->index, d->id, d->description});
       return true;
     }
     case RETRO_ENVIRONMENT_SET_SERIALIZATION_QUIRKS:
@@ -201,17 +202,17 @@ void TEST_retroRun(TEST_RetroCore *core, uint16_t pad) {
   core->run();
 }
 
-uint16_t TEST_padFromButtonIds(uint8_t buttonIds, bool alternate) {
+uint16_t TEST_padFromButtonIds(uint8_t buttonIds, unsigned variant) {
   static const uint8_t padIds[TGL_BUTTON_COUNT] = {
       RETRO_DEVICE_ID_JOYPAD_UP,    RETRO_DEVICE_ID_JOYPAD_DOWN, RETRO_DEVICE_ID_JOYPAD_LEFT,
-      RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_Y,    RETRO_DEVICE_ID_JOYPAD_X,
-      RETRO_DEVICE_ID_JOYPAD_B};
+      RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_A,    RETRO_DEVICE_ID_JOYPAD_B,
+      RETRO_DEVICE_ID_JOYPAD_X};
+  static const uint8_t cIds[3] = {RETRO_DEVICE_ID_JOYPAD_X, RETRO_DEVICE_ID_JOYPAD_Y,
+                                  RETRO_DEVICE_ID_JOYPAD_START};
   uint16_t pad = 0;
   for (uint8_t id = 0; id < TGL_BUTTON_COUNT; id++) {
     if (!(buttonIds & (1 << id))) continue;
-    uint8_t padId = padIds[id];
-    if (alternate && id == TGL_BUTTON_B) padId = RETRO_DEVICE_ID_JOYPAD_A;
-    if (alternate && id == TGL_BUTTON_C) padId = RETRO_DEVICE_ID_JOYPAD_START;
+    uint8_t padId = id == TGL_BUTTON_C ? cIds[variant % 3] : padIds[id];
     pad = (uint16_t)(pad | (1u << padId));
   }
   return pad;

@@ -37,6 +37,12 @@ struct TEST_RetroCore {
   size_t (*getMemorySize)(unsigned);
 };
 
+// An input descriptor the core declared.
+struct TEST_InputDescriptor {
+  unsigned port, device, index, id;
+  std::string description;
+};
+
 // What the host saw and what it answers.
 struct TEST_RetroHost {
   // Answers.
@@ -49,8 +55,8 @@ struct TEST_RetroHost {
   bool supportsNoGame = false;
   int pixelFormat = -1;
   bool shutdown = false;
-  unsigned inputDescriptors = 0;
-  std::map<std::string, std::string> optionDefaults;  // key -> default value
+  std::vector<TEST_InputDescriptor> inputDescriptors;  // the last list set
+  std::map<std::string, std::string> optionDefaults;   // key -> default value
   std::map<std::string, std::vector<std::string>> optionValues;
   std::vector<std::string> log;
 
@@ -77,9 +83,9 @@ void TEST_retroResetHost(void);
 void TEST_retroRun(TEST_RetroCore *core, uint16_t pad);
 
 // RetroPad bits of a set of button ids (bit i = button id i), one RetroPad
-// button per console button: Y for A, X for B (or A when alternate), B for C
-// (or START when alternate).
-uint16_t TEST_padFromButtonIds(uint8_t buttonIds, bool alternate);
+// button per console button: A for A, B for B, and for C one of its three,
+// X, Y or START for variant 0, 1 or 2 (modulo 3).
+uint16_t TEST_padFromButtonIds(uint8_t buttonIds, unsigned variant);
 
 // The XRGB8888 picture of a 64 x 64 screen of colour indices.
 std::vector<uint32_t> TEST_xrgbFromScreen(const uint8_t *screen);

@@ -7,6 +7,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <map>
+#include <string>
+
 #include "play.h"
 #include "retro_host.h"
 #include "rpl.h"
@@ -126,7 +129,6 @@ TEST_F(RetroCore, DescribesAGameWithoutContentAt25FramesAnd8000Hz) {
   EXPECT_FLOAT_EQ(av.geometry.aspect_ratio, 1.0f);
   EXPECT_DOUBLE_EQ(av.timing.fps, 25.0);
   EXPECT_DOUBLE_EQ(av.timing.sample_rate, 8000.0);
-  EXPECT_EQ(TEST_host.inputDescriptors, 9u);
   EXPECT_EQ(TEST_host.optionDefaults["ramplet_volume"], "4");
   EXPECT_EQ(TEST_host.optionValues["ramplet_volume"],
             (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
@@ -136,6 +138,46 @@ TEST_F(RetroCore, DescribesAGameWithoutContentAt25FramesAnd8000Hz) {
     EXPECT_EQ(core.getMemorySize(id), 0u) << id;
     EXPECT_EQ(core.getMemoryData(id), nullptr) << id;
   }
+}
+
+// The core's .info as RetroArch reads it: key = "value" lines, # comments.
+std::map<std::string, std::string> TEST_readInfo(const char *path) {
+  std::map<std::string, std::string> values;
+  std::string text;
+  EXPECT_TRUE(TGL_FILES_read(path, &text)) << path;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    size_t equals = line.find(" = \"");
+    if (line.empty() || line[0] == '#' || equals == std::string::npos || line.back() != '"')
+      continue;
+    std::string key = line.substr(0, equals);
+    EXPECT_EQ(values.count(key), 0u) << key << " twice";
+    values[key] = line.substr(equals + 4, line.size() - equals - 5);
+  }
+  return values;
+}
+
+// The .info beside the core names it as the core does, with the project's
+// version (the one the core reports) and its licence, and tells RetroArch
+// what the core does (without it RetroArch takes it for one without
+// states).
+TEST_F(RetroCore, InfoFileGivesTheProjectsVersionAndLicence) {
+  std::map<std::string, std::string> info = TEST_readInfo(TEST_RETRO_INFO);
+  struct retro_system_info system;
+  core.getSystemInfo(&system);
+  EXPECT_STREQ(system.library_version, TEST_PROJECT_VERSION);
+  EXPECT_EQ(info["display_version"], TEST_PROJECT_VERSION);
+  EXPECT_EQ(info["license"], "zlib");
+  EXPECT_EQ(info["corename"], system.library_name);
+  EXPECT_EQ(info["display_name"], system.library_name);
+  EXPECT_EQ(info["supports_no_game"], "true");
+  EXPECT_EQ(info["savestate"], "true");
+  EXPECT_EQ(info["input_descriptors"], "true");
+  EXPECT_EQ(info["core_options"], "true");
 }
 
 TEST_F(RetroCore, OneRunIsOneFrameOf64By64PixelsAnd320Samples) {
@@ -161,9 +203,37 @@ TEST_F(RetroCore, OneRunIsOneFrameOf64By64PixelsAnd320Samples) {
   EXPECT_EQ(TEST_host.frame, TEST_xrgbFromScreen(TGL_FE_MEM_screen));
 }
 
+// What each RetroPad button does: the console button it holds (-1: none)
+// and the name RetroArch shows for it (NULL: none), the game's meaning of
+// that button. A confirms and B goes back, as in RetroArch's own menu; the
+// three buttons left over are C, which the game does not use.
+const struct TEST_PadButton {
+  unsigned padId;
+  const char *padName;
+  int button;
+  const char *description;
+} TEST_padButtons[] = {
+    {RETRO_DEVICE_ID_JOYPAD_UP, "up", TGL_BUTTON_UP, "Up"},
+    {RETRO_DEVICE_ID_JOYPAD_DOWN, "down", TGL_BUTTON_DOWN, "Down"},
+    {RETRO_DEVICE_ID_JOYPAD_LEFT, "left", TGL_BUTTON_LEFT, "Left"},
+    {RETRO_DEVICE_ID_JOYPAD_RIGHT, "right", TGL_BUTTON_RIGHT, "Right"},
+    {RETRO_DEVICE_ID_JOYPAD_A, "A", TGL_BUTTON_A, "A (choose)"},
+    {RETRO_DEVICE_ID_JOYPAD_B, "B", TGL_BUTTON_B, "B (back; hold: scroll, health bars)"},
+    {RETRO_DEVICE_ID_JOYPAD_X, "X", TGL_BUTTON_C, "C (not used)"},
+    {RETRO_DEVICE_ID_JOYPAD_Y, "Y", TGL_BUTTON_C, "C (not used)"},
+    {RETRO_DEVICE_ID_JOYPAD_START, "START", TGL_BUTTON_C, "C (not used)"},
+    {RETRO_DEVICE_ID_JOYPAD_SELECT, "SELECT", -1, NULL},
+    {RETRO_DEVICE_ID_JOYPAD_L, "L", -1, NULL},
+    {RETRO_DEVICE_ID_JOYPAD_R, "R", -1, NULL},
+    {RETRO_DEVICE_ID_JOYPAD_L2, "L2", -1, NULL},
+    {RETRO_DEVICE_ID_JOYPAD_R2, "R2", -1, NULL},
+    {RETRO_DEVICE_ID_JOYPAD_L3, "L3", -1, NULL},
+    {RETRO_DEVICE_ID_JOYPAD_R3, "R3", -1, NULL},
+};
+
 // Each RetroPad button alone, one frame: the console buttons it holds, read
 // from the library's hold counters inside a save state.
-TEST_F(RetroCore, RetroPadButtonsMapByPosition) {
+TEST_F(RetroCore, EachRetroPadButtonHoldsItsConsoleButton) {
   loadGame();
   const TGL_StateBlock *blocks;
   uint8_t count = TGL_FE_state(&blocks);
@@ -172,40 +242,39 @@ TEST_F(RetroCore, RetroPadButtonsMapByPosition) {
   while (i < count && blocks[i].data != (void *)_TGL_buttonStates) offset += blocks[i++].size;
   ASSERT_LT(i, count) << "the library's state lists its button counters";
 
-  const struct {
-    unsigned padId;
-    int button;  // -1: none
-  } cases[] = {
-      {RETRO_DEVICE_ID_JOYPAD_UP, TGL_BUTTON_UP},
-      {RETRO_DEVICE_ID_JOYPAD_DOWN, TGL_BUTTON_DOWN},
-      {RETRO_DEVICE_ID_JOYPAD_LEFT, TGL_BUTTON_LEFT},
-      {RETRO_DEVICE_ID_JOYPAD_RIGHT, TGL_BUTTON_RIGHT},
-      {RETRO_DEVICE_ID_JOYPAD_Y, TGL_BUTTON_A},
-      {RETRO_DEVICE_ID_JOYPAD_X, TGL_BUTTON_B},
-      {RETRO_DEVICE_ID_JOYPAD_A, TGL_BUTTON_B},
-      {RETRO_DEVICE_ID_JOYPAD_B, TGL_BUTTON_C},
-      {RETRO_DEVICE_ID_JOYPAD_START, TGL_BUTTON_C},
-      {RETRO_DEVICE_ID_JOYPAD_SELECT, -1},
-      {RETRO_DEVICE_ID_JOYPAD_L, -1},
-      {RETRO_DEVICE_ID_JOYPAD_R, -1},
-      {RETRO_DEVICE_ID_JOYPAD_L2, -1},
-      {RETRO_DEVICE_ID_JOYPAD_R2, -1},
-      {RETRO_DEVICE_ID_JOYPAD_L3, -1},
-      {RETRO_DEVICE_ID_JOYPAD_R3, -1},
-  };
-  for (const auto &c : cases) {
+  for (const auto &c : TEST_padButtons) {
     TEST_retroRun(&core, (uint16_t)(1u << c.padId));
     std::vector<uint8_t> bytes = state();
     for (int b = 0; b < TGL_BUTTON_COUNT; b++)
       EXPECT_EQ(bytes[offset + b], b == c.button ? 1 : 0)
-          << "pad id " << c.padId << ", button " << b;
+          << "RetroPad " << c.padName << ", console button " << b;
     TEST_retroRun(&core, 0);  // released, so the next case starts at 0
   }
 }
 
+// The input descriptors: one for each RetroPad button that holds a console
+// button, on the first pad, named as the table names it.
+TEST_F(RetroCore, InputDescriptorsNameEachButtonByWhatItDoes) {
+  loadGame();
+  size_t named = 0;
+  for (const auto &c : TEST_padButtons) {
+    std::vector<std::string> found;
+    for (const TEST_InputDescriptor &d : TEST_host.inputDescriptors)
+      if (d.port == 0 && d.device == RETRO_DEVICE_JOYPAD && d.index == 0 && d.id == c.padId)
+        found.push_back(d.description);
+    if (c.description) {
+      EXPECT_EQ(found, std::vector<std::string>{c.description}) << "RetroPad " << c.padName;
+      named++;
+    } else {
+      EXPECT_TRUE(found.empty()) << "RetroPad " << c.padName << " does nothing";
+    }
+  }
+  EXPECT_EQ(TEST_host.inputDescriptors.size(), named) << "no descriptor for anything else";
+}
+
 // The whole demo, frame by frame: the core's picture, samples and save
-// memory against the in-memory front-end's. B and C alternate between their
-// two RetroPad buttons from record to record.
+// memory against the in-memory front-end's. C goes round its three RetroPad
+// buttons, one every 16 frames.
 class RetroDemo : public RetroCore, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(RetroDemo, ScreensSoundsAndSavesEqualTheInMemoryGame) {
@@ -216,7 +285,7 @@ TEST_P(RetroDemo, ScreensSoundsAndSavesEqualTheInMemoryGame) {
   uint32_t f = 0, mismatches = 0, soundFrames = 0;
   bool saved = false;
   TEST_replayInMemory(records, (uint32_t)buttons.size(), [&]() {
-    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], (f / 16) % 2 == 1));
+    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], f / 16));
     std::vector<int16_t> expected = model.frame(4);
     bool same = TEST_host.frame == TEST_xrgbFromScreen(TGL_FE_MEM_screen) &&
                 TEST_host.audio == expected &&
@@ -246,7 +315,7 @@ TEST_P(RetroDemo, StatesBroughtBackRunOnIdentically) {
   std::vector<std::vector<uint8_t>> states;
   for (uint32_t f = 0; f < buttons.size(); f++) {
     if (f % every == 0) states.push_back(state());
-    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
+    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], 0));
     hashes.push_back(TEST_outputHash(saveRam()));
   }
   ASSERT_GT(states.size(), 10u);
@@ -258,7 +327,7 @@ TEST_P(RetroDemo, StatesBroughtBackRunOnIdentically) {
     uint32_t to = whole ? (uint32_t)buttons.size() : std::min<uint32_t>(from + 120, buttons.size());
     uint32_t f = from;
     for (; f < to; f++) {
-      TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
+      TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], 0));
       if (TEST_outputHash(saveRam()) != hashes[f]) break;
     }
     EXPECT_EQ(f, to) << GetParam() << ": from the state of frame " << from << ", frame " << f
@@ -333,7 +402,7 @@ TEST_F(RetroCore, HostileStatesAreRefusedAndTheGameRunsOnUntouched) {
         shooter = tiles + 2 * square;
       }
     }
-    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
+    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], 0));
   }
   ASSERT_FALSE(onMap.empty());
   ASSERT_FALSE(inRound.empty());
@@ -377,7 +446,7 @@ TEST_F(RetroCore, HostileStatesAreRefusedAndTheGameRunsOnUntouched) {
   // The frames from now on without any attempt.
   std::vector<uint64_t> expected;
   for (f = 2000; f < 2300; f++) {
-    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
+    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], 0));
     expected.push_back(TEST_outputHash(saveRam()));
   }
   ASSERT_TRUE(core.unserialize(now.data(), now.size()));
@@ -387,7 +456,7 @@ TEST_F(RetroCore, HostileStatesAreRefusedAndTheGameRunsOnUntouched) {
     EXPECT_EQ(state(), now) << c.what;
   }
   for (f = 2000; f < 2300; f++) {
-    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
+    TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], 0));
     ASSERT_EQ(TEST_outputHash(saveRam()), expected[f - 2000]) << "frame " << f;
   }
   std::vector<uint8_t> small(size - 1);
@@ -451,7 +520,7 @@ TEST_F(RetroCore, VolumeOptionScalesTheSamples) {
         TEST_host.options["ramplet_volume"] = levels[l].value;
         TEST_host.optionsUpdated = true;
       }
-      TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
+      TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], 0));
       std::vector<int16_t> expected = model.frame(levels[l].level);
       if (TEST_host.audio != expected && mismatches++ < 3)
         ADD_FAILURE() << "options version " << optionsVersion << ", frame " << f << " at volume "
@@ -471,7 +540,7 @@ TEST_F(RetroCore, ResetRestartsTheGameAndKeepsTheSaveMemory) {
   std::vector<uint8_t> buttons = TEST_demoButtons(TEST_loadDemo(TEST_demoNames[0]));
   for (int restart = 0; restart < 2; restart++) {
     for (uint32_t f = 0; f < buttons.size(); f++)
-      TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], false));
+      TEST_retroRun(&core, TEST_padFromButtonIds(buttons[f], 0));
     uint8_t srm[TGL_SAVE_SIZE];
     memcpy(srm, saveRam(), sizeof srm);
     if (restart == 0) {
@@ -486,7 +555,7 @@ TEST_F(RetroCore, ResetRestartsTheGameAndKeepsTheSaveMemory) {
     TEST_startGame();
     memcpy(TGL_FE_MEM_saveMemory, srm, sizeof srm);
     for (int f = 0; f < 50; f++) {
-      TEST_retroRun(&core, f == 20 ? TEST_padFromButtonIds(1 << TGL_BUTTON_RIGHT, false) : 0);
+      TEST_retroRun(&core, f == 20 ? TEST_padFromButtonIds(1 << TGL_BUTTON_RIGHT, 0) : 0);
       TGL_FE_MEM_runFrames(1, f == 20 ? 1 << TGL_BUTTON_RIGHT : 0);
       ASSERT_EQ(TEST_host.frame, TEST_xrgbFromScreen(TGL_FE_MEM_screen))
           << (restart ? "restarted" : "reset") << ", frame " << f;

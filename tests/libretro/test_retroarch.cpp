@@ -225,7 +225,7 @@ TEST_F(RetroArch, AStateFromAnotherFrontEndRunsOnIdentically) {
   uint8_t held = 0;
   for (f = 0; f < stateFrame; f++) {
     if (next < records.size() && records[next].frame <= f) held = records[next++].buttons;
-    TEST_retroRun(&core, TEST_padFromButtonIds(TGL_FE_GF_buttonsFromDemoByte(held), false));
+    TEST_retroRun(&core, TEST_padFromButtonIds(TGL_FE_GF_buttonsFromDemoByte(held), 0));
   }
   std::string state(core.serializeSize(), 0);
   ASSERT_TRUE(core.serialize(&state[0], state.size()));
@@ -273,20 +273,21 @@ TEST_F(RetroArch, AStateFromAnotherFrontEndRunsOnIdentically) {
   EXPECT_EQ(srm.size(), (size_t)TGL_SAVE_SIZE);
 }
 
-// RetroArch's remote RetroPad: a process of the test holds the pad's Y (the
-// left face button) down by UDP on the loopback interface for as long as
-// RetroArch runs. The game sees A and starts MAP 1. The frame the first
-// packet arrives in is RetroArch's, but from any frame on a held A gives
-// the same picture a few frames later (A starts the map once; held on, it
-// opens nothing), which the screenshot must be.
-TEST_F(RetroArch, RemoteRetroPadYStartsTheFirstMap) {
+// RetroArch's remote RetroPad: a process of the test holds the pad's A (the
+// right face button, RetroArch's own confirm) down by UDP on the loopback
+// interface for as long as RetroArch runs. The game sees its A and starts
+// MAP 1. The frame the first packet arrives in is RetroArch's, but from any
+// frame on a held A gives the same picture a few frames later (A starts the
+// map once; held on, it opens nothing), which the screenshot must be; a held
+// B or C leaves the main menu otherwise.
+TEST_F(RetroArch, RemoteRetroPadAStartsTheFirstMap) {
   const uint32_t frames = 20000;
-  auto screenWithAFrom = [&](uint32_t from) {
+  auto screenWithFrom = [&](uint8_t button, uint32_t from) {
     uint8_t none[TGL_SAVE_SIZE] = {0};
     TEST_startGame();
     memcpy(TGL_FE_MEM_saveMemory, none, sizeof none);
     TGL_FE_MEM_runFrames(from, 0);
-    TGL_FE_MEM_runFrames(frames - from, 1 << TGL_BUTTON_A);
+    TGL_FE_MEM_runFrames(frames - from, (uint8_t)(1 << button));
     std::string rgb;
     for (int i = 0; i < TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT; i++) {
       uint8_t c[3];
@@ -295,11 +296,13 @@ TEST_F(RetroArch, RemoteRetroPadYStartsTheFirstMap) {
     }
     return rgb;
   };
-  std::string expected = screenWithAFrom(0);
+  std::string expected = screenWithFrom(TGL_BUTTON_A, 0);
   for (uint32_t from : {1u, 777u, frames / 2, frames - 10})
-    ASSERT_EQ(screenWithAFrom(from), expected) << "A held from frame " << from;
+    ASSERT_EQ(screenWithFrom(TGL_BUTTON_A, from), expected) << "A held from frame " << from;
   ASSERT_EQ(RPL_gameState, RPL_STATE_MAP);
-  ASSERT_NE(screenWithAFrom(frames), expected) << "the menu without A looks otherwise";
+  ASSERT_NE(screenWithFrom(TGL_BUTTON_A, frames), expected) << "the menu without A looks otherwise";
+  for (uint8_t other : {TGL_BUTTON_B, TGL_BUTTON_C})
+    ASSERT_NE(screenWithFrom(other, 0), expected) << "button " << (int)other << " held";
 
   uint16_t port = (uint16_t)(40000 + getpid() % 20000);
   appendConfig(
@@ -315,7 +318,7 @@ TEST_F(RetroArch, RemoteRetroPadYStartsTheFirstMap) {
     struct {
       int port, device, index, id;
       uint16_t state;
-    } message = {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_Y, 1};
+    } message = {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_A, 1};
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     struct sockaddr_in to;
     memset(&to, 0, sizeof to);
