@@ -698,6 +698,8 @@ async function runPage() {
     }
   });
   canvas.addEventListener('pointerdown', startAudio);
+  // A touch's gesture is its end.
+  canvas.addEventListener('pointerup', startAudio);
   // The touch controls take the keyboard's path with a source of their own.
   // A touch starts the sound when it ends: the browser counts the end as
   // the gesture.
