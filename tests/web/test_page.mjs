@@ -1024,8 +1024,15 @@ test('the zip served from a folder of a static server: every address relative, t
          page.on('response', (response) => answered.push([response.url(), response.fromServiceWorker()]));
          await page.reload();
          await waitShown(page);
-         assert.ok(answered.length > 5 && answered.every(([, cached]) => cached),
-                   JSON.stringify(answered));
+         // The browser reports each answer on its own time: wait for the
+         // page's own files.
+         const loaded = ['', 'ramplet.js', 'audio.js', 'touch.js', 'gifenc.esm.js', 'ramplet.wasm'];
+         const end = Date.now() + DEADLINE;
+         while (!loaded.every((name) => answered.some(([at]) => at === `${url}${name}`))) {
+           assert.ok(Date.now() < end, `answered: ${JSON.stringify(answered)}`);
+           await new Promise((resolve) => setTimeout(resolve, 20));
+         }
+         assert.ok(answered.every(([, cached]) => cached), JSON.stringify(answered));
          // The main menu, then J opens MAP 1, with the sound started from
          // the cached worklet.
          await waitFrames(page, 5);
