@@ -10,6 +10,7 @@
 #   make bench                 optimised build and the benchmarks
 #   make web                   the browser front-end in build-web/
 #   make web-serve             ... served on 127.0.0.1 (WEB_PORT, default 8000)
+#   make web-zip               ... packed as build-web/ramplet-web.zip for any static host
 #   make package               the .deb packages, built as packagers build them
 #                              (Release, no tests), in build-package/
 
@@ -29,7 +30,7 @@ ifeq ($(CI),true)
   WEB_WERROR = 1
 endif
 
-.PHONY: run libretro web web-serve test bench build package format clean
+.PHONY: run libretro web web-serve web-zip test bench build package format clean
 
 build:
 	@bash scripts/install-deps.sh run
@@ -56,6 +57,11 @@ web:
 	@bash scripts/install-deps.sh web
 	@WERROR=$(WEB_WERROR) bash frontends/web/build.sh $(WEB_BUILD)
 	@echo "to play: make web-serve, then open http://127.0.0.1:$(WEB_PORT)/ (or serve $(WEB_BUILD)/ with any web server)"
+
+web-zip:
+	@bash scripts/install-deps.sh web
+	@WERROR=$(WEB_WERROR) ZIP=$(WEB_BUILD)/ramplet-web.zip bash frontends/web/build.sh $(WEB_BUILD)
+	@echo "the page for any static host: $(WEB_BUILD)/ramplet-web.zip (index.html at its root)"
 
 web-serve: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)

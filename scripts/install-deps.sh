@@ -24,11 +24,12 @@ test_pkgs="$test_pkgs retroarch-dev retroarch libpng-dev"
 
 # The browser front-end is built by clang and lld (wasm-ld) and served by
 # Python's http.server, with its GIF encoder from npm (npm ci in
-# frontends/web); its tests and benchmark run Node (the machine's, or
-# Debian's when there is none: Debian 12's is Node 18, which the pinned
-# playwright-core still supports) with playwright-core and omggif from npm,
-# driving Debian's Chromium.
-web_pkgs="make clang lld python3"
+# frontends/web); its icons come from the desktop's icon tool, compiled for
+# this machine with libpng, and Python's zipfile packs it; its tests and
+# benchmark run Node (the machine's, or Debian's when there is none: Debian
+# 12's is Node 18, which the pinned playwright-core still supports) with
+# playwright-core and omggif from npm, driving Debian's Chromium.
+web_pkgs="make clang lld python3 libpng-dev"
 test_pkgs="$test_pkgs $web_pkgs chromium"
 bench_pkgs="$bench_pkgs $web_pkgs chromium"
 node_pkgs=""
