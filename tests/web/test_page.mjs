@@ -959,7 +959,11 @@ test('the zip: the page\'s files at its root, index.html first, fixed times and 
        const entries = zipEntries(ZIP);
        const names = entries.map(([name]) => name);
        assert.equal(names[0], 'index.html');
-       const built = readdirSync(WEB_DIR).filter((f) => f !== 'ramplet-web.zip').sort();
+       // Every file of the page: not the zip itself, nor the package.json that only tells
+       // Node to read ramplet.js as a module.
+       const built = readdirSync(WEB_DIR)
+                         .filter((f) => f !== 'ramplet-web.zip' && f !== 'package.json')
+                         .sort();
        assert.deepEqual(names.slice().sort(), built);
        for (const file of ['ramplet.wasm', 'ramplet.js', 'service-worker.js', 'audio-worklet.js',
                            'manifest.webmanifest', 'icon-192.png', 'icon-512.png']) {
