@@ -1,6 +1,7 @@
 # The project's commands. Everything is set up on first use: missing Debian
 # packages are installed (scripts/install-deps.sh), CMake configures build/.
-#   make run [ARGS="-s2 -u"]   build and play ramplet
+#   make run [ARGS="-s2 -u"]   build what playing needs (the game alone) and
+#                              play ramplet
 #   make libretro              build the libretro core build/ramplet_libretro.so
 #                              and its build/ramplet_libretro.info
 #   make test                  build and run every test, then again under
@@ -9,12 +10,15 @@
 #   make bench                 optimised build and the benchmarks
 #   make web                   the browser front-end in build-web/
 #   make web-serve             ... served on 127.0.0.1 (WEB_PORT, default 8000)
-#   make package               the .deb packages in build/ (cpack -G DEB)
+#   make web-zip               ... packed as build-web/ramplet-web.zip for any static host
+#   make package               the .deb packages, built as packagers build them
+#                              (Release, no tests), in build-package/
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
@@ -26,16 +30,22 @@ ifeq ($(CI),true)
   WEB_WERROR = 1
 endif
 
-.PHONY: run libretro test bench build package format clean
+.PHONY: run libretro web web-serve web-zip test bench build package format clean
 
 build:
 	@bash scripts/install-deps.sh run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
-	@if [ -x $(BUILD)/ramplet ]; then ./$(BUILD)/ramplet $(ARGS); \
-	else echo "ramplet is not built yet: the game or its SDL2 front-end is missing"; fi
+# Only what playing needs, the game: the replay tool and the libretro core
+# come with make (and make libretro), the tests, fuzzers and benchmarks with
+# the targets that run them (the same configuration, so nothing is
+# configured again for make test).
+run:
+	@bash scripts/install-deps.sh run
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target ramplet
+	./$(BUILD)/ramplet $(ARGS)
 
 libretro:
 	@bash scripts/install-deps.sh libretro
@@ -47,6 +57,11 @@ web:
 	@bash scripts/install-deps.sh web
 	@WERROR=$(WEB_WERROR) bash frontends/web/build.sh $(WEB_BUILD)
 	@echo "to play: make web-serve, then open http://127.0.0.1:$(WEB_PORT)/ (or serve $(WEB_BUILD)/ with any web server)"
+
+web-zip:
+	@bash scripts/install-deps.sh web
+	@WERROR=$(WEB_WERROR) ZIP=$(WEB_BUILD)/ramplet-web.zip bash frontends/web/build.sh $(WEB_BUILD)
+	@echo "the page for any static host: $(WEB_BUILD)/ramplet-web.zip (index.html at its root)"
 
 web-serve: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
@@ -63,8 +78,11 @@ test:
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_draw fuzz_game fuzz_demo_reader fuzz_save_file fuzz_state
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-package: build
-	cd $(BUILD) && cpack -G DEB
+package:
+	@bash scripts/install-deps.sh package
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTGL_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 bench:
 	@bash scripts/install-deps.sh bench
@@ -77,4 +95,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(PACKAGE_BUILD)

@@ -10,7 +10,13 @@
 // a fresh browser profile, from the start of the navigation), then, for
 // the replay and the rewind, "page_X FRAMES MS" and "native_X FRAMES MS":
 // medians of RUNS runs (default 7), the page's and the native ones taking
-// turns, so that the load of the machine meets both alike.
+// turns, so that the load of the machine meets both alike. Last, of 10
+// sounds (ms): "sound_latency MEDIAN MAX", from the end of the pass whose
+// frame started the menu's tick to the moment its first sample leaves the
+// browser's audio output (the worklet's output frame, through the
+// context's output timestamp), and "sound_output_delay MEDIAN", the
+// browser's own part of it: how far its rendering runs ahead of its output
+// (the context's current time against the output timestamp's).
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 
@@ -75,7 +81,101 @@ try {
   for (const name of Object.keys(times))
     console.log(`${name} ${frames[name]} ${median(times[name]).toFixed(1)}`);
   await context.close();
+  const sounds = await soundLatencies(browser, origin, 10);
+  const latencies = sounds.map(([latency]) => latency);
+  console.log(`sound_latency ${median(latencies).toFixed(1)} ${Math.max(...latencies).toFixed(1)}`);
+  console.log(`sound_output_delay ${median(sounds.map(([, delay]) => delay)).toFixed(1)}`);
 } finally {
   await browser.close();
   await stop(server);
+}
+
+// The page's sound, timed: the end of every pass that ran a frame and every
+// answer to the worklet (when, and whether it holds sound), and the output
+// frame of the worklet's first sound after each press, tapped by a recorder
+// worklet. Returns [latency, the browser's output delay] (ms) for count
+// ticks of the menu.
+async function soundLatencies(browser, origin, count) {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.benchSound = { heard: [] };
+    const recorder = `registerProcessor('bench-recorder', class extends AudioWorkletProcessor {
+      process(inputs) {
+        const channel = inputs[0][0];
+        if (channel) {
+          const at = channel.findIndex((s) => s !== 0);
+          if (at >= 0) this.port.postMessage(currentFrame + at);
+        }
+        return true;
+      }
+    });`;
+    const url = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
+    const Node = window.AudioWorkletNode;
+    window.AudioWorkletNode = class extends Node {
+      constructor(audioContext, name, options) {
+        super(audioContext, name, options);
+        if (name !== 'ramplet-sound') return;
+        audioContext.audioWorklet.addModule(url).then(() => {
+          const tap = new Node(audioContext, 'bench-recorder', { numberOfInputs: 1, numberOfOutputs: 1 });
+          tap.port.onmessage = (event) => window.benchSound.heard.push(event.data);
+          this.connect(tap);
+          tap.connect(audioContext.destination);
+          window.benchSound.tapped = true;
+        });
+      }
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(`${origin}/index.html`);
+  await page.waitForFunction(() => window.ramplet && window.ramplet.firstFrameAt !== null, null,
+                             { timeout: DEADLINE });
+  await page.keyboard.press('KeyW');
+  await page.waitForFunction(() => window.benchSound.tapped, null, { timeout: DEADLINE });
+  await page.evaluate(() => {
+    const { run } = window.ramplet;
+    const sound = window.benchSound;
+    sound.passes = [];
+    sound.fills = [];
+    const pass = run.pass;
+    run.pass = (time) => {
+      const frame = run.frame();
+      const shown = pass(time);
+      if (run.frame() !== frame) sound.passes.push(performance.now());
+      return shown;
+    };
+    const fill = run.fillSamples;
+    run.fillSamples = (n) => {
+      const samples = fill(n);
+      sound.fills.push([performance.now(), samples.some((s) => s !== 0)]);
+      return samples;
+    };
+  });
+  const latencies = [];
+  for (let i = 0; i < count; i++) {
+    // Silence: the last four answers held no sound, so the worklet's queue
+    // (at most 320 samples) holds none either.
+    await page.waitForFunction(() => {
+      const { fills } = window.benchSound;
+      return fills.length >= 4 && fills.slice(-4).every(([, sound]) => !sound);
+    }, null, { timeout: DEADLINE });
+    await page.evaluate(() => {
+      window.benchSound.heard.length = 0;
+      window.benchSound.fills.length = 0;
+    });
+    // D and A move the menu's selection to and fro, each with the tick.
+    await page.keyboard.press(i % 2 ? 'KeyA' : 'KeyD');
+    await page.waitForFunction(() => window.benchSound.heard.length > 0, null,
+                               { timeout: DEADLINE });
+    latencies.push(await page.evaluate(() => {
+      const { passes, fills, heard } = window.benchSound;
+      const made = fills.find(([, sound]) => sound)[0];
+      const started = passes.filter((t) => t <= made).pop();
+      const audio = window.ramplet.audio.context;
+      const stamp = audio.getOutputTimestamp();
+      const out = stamp.performanceTime + (heard[0] / audio.sampleRate - stamp.contextTime) * 1000;
+      return [out - started, (audio.currentTime - stamp.contextTime) * 1000];
+    }));
+  }
+  await context.close();
+  return latencies;
 }

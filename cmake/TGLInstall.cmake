@@ -8,7 +8,22 @@
 # tgl_install_library(), which puts it into the export set TGLTargets that
 # packaging/CMakeLists.txt turns into find_package(TGL) once every part has
 # added itself.
+# On Debian the libraries, the CMake package and the pkg-config files go
+# into the multiarch directory, lib/<multiarch>, whatever the prefix (CMake
+# itself does so only for /usr): pkg-config finds them there for the
+# machine's architecture, and cross-compilers for theirs. Set once, at the
+# first configure of a build folder; a value other than lib given then, or
+# any value set later, is kept.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT TGL_LIBDIR_CHOSEN)
+  if(NOT DEFINED CMAKE_INSTALL_LIBDIR OR CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH
+        "Object code libraries (LIBDIR)" FORCE)
+  endif()
+  set(TGL_LIBDIR_CHOSEN ON CACHE INTERNAL "CMAKE_INSTALL_LIBDIR chosen for multiarch")
+endif()
 include(GNUInstallDirs)
+# Debian keeps games apart from other programs: /usr/games.
+set(TGL_INSTALL_GAMESDIR games CACHE PATH "The game's executables (relative to the prefix)")
 
 set(TGL_PKGCONFIG_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/tgl.pc.in)
 
@@ -45,4 +60,15 @@ function(tgl_install_library)
   configure_file(${TGL_PKGCONFIG_TEMPLATE} ${PROJECT_BINARY_DIR}/pkgconfig/${ARG_PKGCONFIG}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${ARG_PKGCONFIG}.pc
     DESTINATION ${pc_dir} COMPONENT dev)
+endfunction()
+
+# tgl_drop_comment(target): the linked program or core without its .comment
+# section, the compiler version strings that the C library's start-up files
+# bring in even with -fno-ident; Debian's packaging tools strip it too.
+function(tgl_drop_comment target)
+  if(CMAKE_OBJCOPY)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
 endfunction()

@@ -1,16 +1,20 @@
-// The picture of the page in the README and docs/web.md: the built page
+// The pictures of the page in the README and docs/web.md: the built page
 // (WEB_DIR) in headless Chromium, round.rec loaded and rewound to its end with -S, the page as a
-// player sees it. `cmake --build build --target docs_web_picture` runs it
-// and rewrites docs/web.png.
+// player sees it: in a desktop window, or with phone on a phone's screen held sideways
+// (844 x 390 CSS pixels, a touch screen) with its touch controls.
+// `cmake --build build --target docs_web_picture` runs it and rewrites docs/web.png,
+// `--target docs_web_phone_picture` docs/web-phone.png.
 //
-//   node docs/web_picture.mjs WEB_DIR DEMO OUT.png
+//   node docs/web_picture.mjs WEB_DIR DEMO OUT.png [phone]
 import { DEADLINE, launchBrowser, startServer, stop } from '../tests/web/browser.mjs';
 
-const [webDir, demo, out] = process.argv.slice(2);
+const [webDir, demo, out, kind] = process.argv.slice(2);
 const { server, origin } = await startServer(webDir);
 const browser = await launchBrowser();
 try {
-  const page = await browser.newPage({ viewport: { width: 560, height: 340 } });
+  const page = kind === 'phone' ?
+      await browser.newPage({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }) :
+      await browser.newPage({ viewport: { width: 560, height: 340 } });
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   await page.goto(`${origin}/index.html?-S`);

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Builds the browser front-end into OUT (default build-web/): index.html,
-# ramplet.wasm, ramplet.js and the GIF encoder gifenc.esm.js (with its
-# licence), all that a web server needs. The module is
-# the library, the game, the front-end layer and frontends/web/ compiled by
-# clang for wasm32 and linked by wasm-ld, with no C library and no SDK.
-# Usage: frontends/web/build.sh [OUT]   (WERROR=1 makes warnings errors)
+# ramplet.wasm, the page's scripts, the GIF encoder gifenc.esm.js (with its
+# licence), the web app manifest and its icons and the service worker, all
+# that a web server needs, at any path (every address in them is relative),
+# and a package.json that makes Node read ramplet.js as a module.
+# The module is the library, the game, the front-end layer and
+# frontends/web/ compiled by clang for wasm32 and linked by wasm-ld, with no
+# C library and no SDK.
+# Usage: frontends/web/build.sh [OUT]   (WERROR=1 makes warnings errors;
+#          ZIP=FILE also packs the page as FILE, index.html at its root;
+#          ICON_TOOL=PATH takes a built ramplet_icons for the icons)
 #        frontends/web/build.sh --inputs   prints every file the build reads
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,7 +37,11 @@ for list in $lists; do
   done
 done
 sources="$sources frontends/web/web.cpp"
-page="index.html ramplet.js"
+page="index.html ramplet.js audio.js audio-worklet.js touch.js manifest.webmanifest"
+# What the build makes besides: the icons (icons.sh) and the service worker
+# (offline.sh), which caches every file of the page but itself.
+icons="icon-192.png icon-512.png"
+tools="icons.sh offline.sh pack.py service-worker.js"
 # The GIF encoder of the page's G key: gifenc, installed from npm by
 # "npm ci" in frontends/web/ (the lock file pins it), copied as it comes
 # with its licence.
@@ -46,7 +55,7 @@ if [ "${1:-}" = --inputs ]; then
     echo "$header"
   done
   for list in $lists; do echo "$root/$list"; done
-  for file in $page imports.txt build.sh package-lock.json; do echo "$web/$file"; done
+  for file in $page $tools imports.txt build.sh package-lock.json; do echo "$web/$file"; done
   for pair in $vendored; do echo "${pair%%:*}"; done
   exit 0
 fi
@@ -112,4 +121,19 @@ for pair in $vendored; do
   file=${pair##*:}
   cp "${pair%%:*}" "$out/$file.tmp" && mv "$out/$file.tmp" "$out/$file"
 done
+# Browsers load ramplet.js as a module (index.html says so); Node does so
+# too, for the tests and tools, only when a package.json beside it says so.
+printf '{ "type": "module" }\n' > "$out/package.json.tmp" && mv "$out/package.json.tmp" "$out/package.json"
+bash "$web/icons.sh" "$out" "${ICON_TOOL:-}"
+# Every file of the page, index.html first; the service worker comes last.
+files="index.html ramplet.wasm"
+for file in $page $icons; do
+  case " $files " in *" $file "*) ;; *) files="$files $file" ;; esac
+done
+for pair in $vendored; do files="$files ${pair##*:}"; done
+bash "$web/offline.sh" "$out" $files
+if [ -n "${ZIP:-}" ]; then
+  python3 "$web/pack.py" "$out" "$ZIP" $files service-worker.js
+  echo "web: packed $ZIP"
+fi
 echo "web: built $out (ramplet.wasm $(wc -c <"$out/ramplet.wasm") bytes)"

@@ -5,16 +5,18 @@
 // platform: the clock, the status lines (the browser's console), the demo
 // file (kept in memory, downloaded and uploaded), the save bytes
 // (localStorage), screenshots (PNG downloads), the keyboard and a game
-// controller, the picture (a canvas), the sound (WebAudio at 8 kHz) and
-// the GIF recording's encoder (gifenc, from npm, copied beside this script
-// by the build).
+// controller, the picture (a canvas), the sound (WebAudio at 8 kHz through
+// an AudioWorklet, audio.js) and the GIF recording's encoder (gifenc, from
+// npm, copied beside this script by the build).
 //
 // startConsole is the console without a page: one run of the program, as
 // one process of the desktop program is. Under Node the tests drive it with
 // a clock of their own; in a page, runPage drives it from
 // requestAnimationFrame.
 
+import { newAudioContext, SAMPLE_RATE, startSoundOutput } from './audio.js';
 import { GIFEncoder } from './gifenc.esm.js';
+import { placeTouchControls, startTouchControls, touchLayout, touchScreen } from './touch.js';
 
 // The layer's file modes and results (tgl_gf_platform.h).
 const FILE_READ = 0;
@@ -55,7 +57,7 @@ export function gameNames(module) {
   const name = new TextDecoder('latin1').decode(heap.subarray(start, end));
   return { name, save: `${name}.sav`, demo: `${name}.rec` };
 }
-export const SAMPLE_RATE = 8000;
+export { SAMPLE_RATE };
 
 // Compiles the module from a URL (fetched) or from its bytes.
 export async function loadModule(source) {
@@ -273,8 +275,8 @@ export function startConsole(module, options) {
     pass: (time) => e.TGL_FE_WEB_pass(time >>> 0) !== 0,
     running: () => e.TGL_FE_WEB_running() !== 0,
     end: () => e.TGL_FE_WEB_end(),
-    // A key character down or up, on the keyboard (source 0) or a
-    // controller (source 1).
+    // A key character down or up, on the keyboard (source 0), a
+    // controller (source 1) or the page's touch controls (source 2).
     setKey: (keyChar, source, down) =>
       e.TGL_FE_WEB_setKey(keyChar.charCodeAt(0), source, down ? 1 : 0),
     // The picture as RGBA pixels: { side, rgba }, a view of the module's
@@ -326,6 +328,10 @@ function keyCharOfCode(code) {
   if (/^Key[A-Z]$/.test(code)) return code[3].toLowerCase();
   return { ArrowUp: 'U', ArrowDown: 'D', ArrowLeft: 'L', ArrowRight: 'R' }[code] || null;
 }
+
+// The module's key source of the page's touch controls (0 is the keyboard,
+// 1 a controller).
+const TOUCH_SOURCE = 2;
 
 // The key characters of a controller with the standard layout: the D-pad for
 // the directions; the left face button (X) is A, the top (Y) or the right
@@ -404,6 +410,17 @@ function takeSaveLock(saveName) {
   });
 }
 
+// Offline play: the service worker beside this script (service-worker.js,
+// written by the build) keeps the page's files, and the next visit starts
+// from them. Browsers offer service workers only to secure contexts (https,
+// or this machine's own addresses).
+function registerServiceWorker() {
+  if (!navigator.serviceWorker || !window.isSecureContext) return;
+  navigator.serviceWorker.register('service-worker.js').catch((error) => {
+    console.log(`the page will not start offline: ${error.message}`);
+  });
+}
+
 export const notSavingLine = (name) =>
   `another ${name} tab saves the best rounds: this tab plays on without saving`;
 
@@ -421,11 +438,39 @@ async function runPage() {
   const fileInput = document.getElementById('demo-file');
   const context = canvas.getContext('2d');
 
+  // On a touch screen, the touch controls (touch.js) beside or under the
+  // canvas.
+  const touch = touchScreen() ? document.getElementById('touch') : null;
+  if (touch) document.body.classList.add('touch');
+  const fitTouch = () => {
+    // The text wraps within the canvas's width, so its height is measured
+    // again once the canvas has its side.
+    let width = window.innerWidth;
+    let layout;
+    for (let i = 0; i < 3; i++) {
+      line.style.width = notice.style.width = `${width}px`;
+      layout = touchLayout(window.innerWidth, window.innerHeight,
+                           line.offsetHeight + notice.offsetHeight);
+      if (layout.side === width) break;
+      width = layout.side;
+    }
+    canvas.style.left = `${layout.canvas.left}px`;
+    canvas.style.top = `${layout.canvas.top}px`;
+    canvas.style.width = canvas.style.height = `${layout.side}px`;
+    line.style.left = notice.style.left = `${layout.text.left}px`;
+    line.style.top = `${layout.text.top}px`;
+    notice.style.top = `${layout.text.top + line.offsetHeight}px`;
+    placeTouchControls(touch, layout);
+  };
   const fit = () => {
-    const room = Math.min(window.innerWidth,
-                          window.innerHeight - line.offsetHeight - notice.offsetHeight - 16);
-    const scale = Math.max(1, Math.floor(room / 64));
-    canvas.style.width = canvas.style.height = `${64 * scale}px`;
+    if (touch) {
+      fitTouch();
+    } else {
+      const room = Math.min(window.innerWidth,
+                            window.innerHeight - line.offsetHeight - notice.offsetHeight - 16);
+      const scale = Math.max(1, Math.floor(room / 64));
+      canvas.style.width = canvas.style.height = `${64 * scale}px`;
+    }
     // The loading box lies over the bottom of the canvas.
     const box = canvas.getBoundingClientRect();
     loadingBox.style.left = `${box.left}px`;
@@ -563,59 +608,31 @@ async function runPage() {
     if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
   };
 
-  // Sound: one ScriptProcessor node pulling the module's samples on the
-  // main thread, at 8000 samples per second where the browser offers that
-  // rate, else each sample held for as long as it lasts at 8 kHz.
+  // Sound (audio.js): an AudioWorklet fed with the module's samples from
+  // this thread, started by the first gesture the browser counts as one.
   const startAudio = () => {
     if (page.audio) {
       if (page.audio.context.state === 'suspended') page.audio.context.resume();
       return;
     }
-    const AudioContext = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContext) return;
-    let audioContext;
-    try {
-      audioContext = new AudioContext({ sampleRate: SAMPLE_RATE });
-    } catch (error) {
-      audioContext = new AudioContext();
-    }
-    const step = SAMPLE_RATE / audioContext.sampleRate;
-    const size = step >= 1 ? 256 : 2048;
-    const node = audioContext.createScriptProcessor(size, 0, 1);
-    let phase = 0;
-    let held = 0;
-    node.onaudioprocess = (event) => {
-      const out = event.outputBuffer.getChannelData(0);
-      if (!page.run) {
-        out.fill(0);
-        return;
-      }
-      if (step === 1) {
-        const samples = page.run.fillSamples(out.length);
-        for (let i = 0; i < out.length; i++) out[i] = samples[i] / 32768;
-        return;
-      }
-      const needed = Math.floor(phase + out.length * step);
-      const samples = page.run.fillSamples(needed);
-      let next = 0;
-      for (let i = 0; i < out.length; i++) {
-        phase += step;
-        while (phase >= 1 && next < samples.length) {
-          phase -= 1;
-          held = samples[next++] / 32768;
-        }
-        out[i] = held;
-      }
-    };
-    node.connect(audioContext.destination);
-    page.audio = { context: audioContext, node };
+    const audioContext = newAudioContext();
+    if (!audioContext) return;
+    page.audio = { context: audioContext, node: null };
+    const samples = (count) => (page.run ? page.run.fillSamples(count) : new Int16Array(count));
+    startSoundOutput(audioContext, samples, (text) => console.log(text)).then((output) => {
+      if (output) page.audio.node = output.node;
+    });
     if (audioContext.state === 'suspended') audioContext.resume();
   };
 
   const keysDown = new Set();
+  // The keys the touch controls hold (source 2).
+  const touchDown = new Set();
   const releaseKeys = () => {
     for (const keyChar of keysDown) page.run.setKey(keyChar, 0, false);
     keysDown.clear();
+    for (const keyChar of touchDown) page.run.setKey(keyChar, TOUCH_SOURCE, false);
+    touchDown.clear();
   };
 
   // Loading a demo. Its run rewinds in slices, a pass per animation frame,
@@ -707,6 +724,22 @@ async function runPage() {
     }
   });
   canvas.addEventListener('pointerdown', startAudio);
+  // A touch's gesture is its end.
+  canvas.addEventListener('pointerup', startAudio);
+  // The touch controls take the keyboard's path with a source of their own.
+  // A touch starts the sound when it ends: the browser counts the end as
+  // the gesture.
+  if (touch) {
+    startTouchControls(touch, (keyChar) => {
+      if (loading) return;
+      startAudio();
+      touchDown.add(keyChar);
+      page.run.setKey(keyChar, TOUCH_SOURCE, true);
+    }, (keyChar) => {
+      startAudio();
+      if (touchDown.delete(keyChar)) page.run.setKey(keyChar, TOUCH_SOURCE, false);
+    });
+  }
 
   const pollController = () => {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -766,6 +799,7 @@ async function runPage() {
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
+  registerServiceWorker();
 }
 
 if (typeof document !== 'undefined') runPage();

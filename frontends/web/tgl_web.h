@@ -67,10 +67,12 @@ uint8_t TGL_FE_WEB_running(void);
 void TGL_FE_WEB_end(void);
 
 // A key character (see TGL_FE_GF_keyPressed) went down (down 1) or up
-// (down 0) on the keyboard (source 0) or the game controller (source 1).
-// A key goes down once however long it is held; a tap between two frames is
-// still seen once.
+// (down 0) on the keyboard (source 0), the game controller (source 1) or
+// the page's touch controls (source 2). Each source holds its keys on its
+// own, so one never releases a key that another holds. A key goes down once
+// however long it is held; a tap between two frames is still seen once.
 void TGL_FE_WEB_setKey(uint8_t keyChar, uint8_t source, uint8_t down);
+#define TGL_FE_WEB_KEY_SOURCES 3
 
 // Writes the screen as RGBA bytes to TGL_FE_WEB_pixels (through Scale2x
 // with -u) and returns the side of the picture, 64 or 128.

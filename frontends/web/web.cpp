@@ -32,8 +32,8 @@ uint8_t TGL_FE_WEB_fileCreate(const char *name, const uint8_t *bytes, uint32_t s
 
 // The module has no heap: the platform's buffers are fixed arrays.
 static char TGL_FE_WEB_arguments[TGL_FE_WEB_ARGUMENT_BUFFER_SIZE];
-// Key characters held, per source (keyboard, controller).
-static uint8_t TGL_FE_WEB_keys[2][128];
+// Key characters held, per source (keyboard, controller, touch controls).
+static uint8_t TGL_FE_WEB_keys[TGL_FE_WEB_KEY_SOURCES][128];
 // The Scale2x result of the screen (with -u).
 static uint8_t TGL_FE_WEB_upscaled[TGL_FE_GF_UPSCALE_SIZE];
 // The picture as RGBA bytes, up to 128 x 128.
@@ -50,7 +50,8 @@ static TGL_FE_GF_Platform TGL_FE_WEB_table;
 
 static uint8_t TGL_FE_WEB_keyPressed(uint8_t keyChar) {
   if (keyChar >= 128) return 0;
-  return (uint8_t)(TGL_FE_WEB_keys[0][keyChar] | TGL_FE_WEB_keys[1][keyChar]);
+  return (uint8_t)(TGL_FE_WEB_keys[0][keyChar] | TGL_FE_WEB_keys[1][keyChar] |
+                   TGL_FE_WEB_keys[2][keyChar]);
 }
 
 // The frame times are printed only with -d; without it the clock is not
@@ -143,7 +144,7 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_end) void TGL_FE_WEB_end(void) {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_setKey)
 void TGL_FE_WEB_setKey(uint8_t keyChar, uint8_t source, uint8_t down) {
-  if (keyChar >= 128 || source > 1) return;
+  if (keyChar >= 128 || source >= TGL_FE_WEB_KEY_SOURCES) return;
   if (down && !TGL_FE_WEB_keys[source][keyChar]) TGL_FE_GF_keyWentDown(keyChar);
   TGL_FE_WEB_keys[source][keyChar] = (uint8_t)(down != 0);
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Checks of an installed tree, one per call:
-#   check_install.sh files   ROOT PREFIX LIST     the files are those listed in LIST
-#                                                 (docs/install.md)
-#   check_install.sh desktop ROOT PREFIX          desktop-file-validate passes
-#   check_install.sh man     ROOT PREFIX          man -l renders without warnings
-#   check_install.sh icons   ROOT PREFIX          PNGs of 64, 128 and 256 pixels
+#   check_install.sh files    ROOT PREFIX LIST CONFIG  the files are those listed in
+#                                                      LIST (docs/install.md) for the
+#                                                      build type CONFIG
+#   check_install.sh desktop  ROOT PREFIX          desktop-file-validate passes
+#   check_install.sh metainfo ROOT PREFIX VERSION  appstreamcli validate passes; the
+#                                                  release is VERSION
+#   check_install.sh man      ROOT PREFIX VERSION  both pages render without warnings
+#                                                  and describe every option
+#   check_install.sh icons    ROOT PREFIX          PNGs of 64, 128 and 256 pixels
 set -euo pipefail
 check=$1 root=$2 prefix=$3
 dir=$root$prefix
@@ -14,9 +18,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 case $check in
   files)
-    list=$4
-    expected=$( (docs_list "$list" "<!-- installed files: game -->"
-                 docs_list "$list" "<!-- installed files: dev -->") | sort)
+    list=$4 config=$5
+    expected=$( (docs_list "$list" "<!-- installed files: game -->" "$config"
+                 docs_list "$list" "<!-- installed files: dev -->" "$config") | sort)
     [ -n "$expected" ] || fail "no list of installed files in $list"
     actual=$(cd "$dir" && find . -type f -o -type l | sed 's|^\./||' | sort)
     if [ "$expected" != "$actual" ]; then
@@ -37,22 +41,62 @@ case $check in
     grep -qx 'Icon=ramplet' "$entry" || fail "unexpected Icon line"
     echo "desktop entry valid"
     ;;
+  metainfo)
+    version=$4
+    id=io.github.ramplet.ramplet
+    file=$dir/share/metainfo/$id.metainfo.xml
+    [ -f "$file" ] || fail "no $file"
+    # Without the network: the screenshots' URLs are not fetched.
+    out=$(appstreamcli validate --no-net --pedantic "$file" 2>&1) || fail "appstreamcli validate: $out"
+    echo "$out" | grep -Eq '^[EWI]:' && fail "appstreamcli validate: $out"
+    grep -q "<id>$id</id>" "$file" || fail "the id is not $id"
+    grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$file" ||
+      fail "no release $version in $file"
+    grep -q '<project_license>Zlib</project_license>' "$file" || fail "no project_license Zlib"
+    grep -q '<content_rating type="oars-1.1">' "$file" || fail "no OARS content rating"
+    # The launchable is the installed desktop entry.
+    entry=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$file")
+    [ -f "$dir/share/applications/$entry" ] || fail "the launchable $entry is not installed"
+    [ "$(grep -c '<image>https://.*\.png</image>' "$file")" = 2 ] || fail "not two screenshots"
+    echo "$out"
+    ;;
   man)
-    page=$dir/share/man/man6/ramplet.6
-    [ -f "$page" ] || fail "no $page"
-    warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "man -l warns: $warnings"
-    text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null)
-    for section in NAME SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS"; do
-      echo "$text" | grep -qx "$section" || fail "no section $section"
+    version=$4
+    for page in ramplet ramplet-replay; do
+      file=$dir/share/man/man6/$page.6.gz
+      [ -f "$file" ] || fail "no $file"
+      # Gzipped without a name or time inside (gzip -n), as Debian wants.
+      [ "$(od -An -tu1 -j3 -N5 "$file" | tr -s ' ')" = " 0 0 0 0 0" ] ||
+        fail "$file holds a file name or time"
+      warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$file" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "man -l $page warns: $warnings"
+      text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$file" 2>/dev/null)
+      echo "$text" | tail -1 | grep -q "ramplet $version" || fail "$page does not name version $version"
+      for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" "SEE ALSO"; do
+        echo "$text" | grep -qx "$section" || fail "$page has no section $section"
+      done
+      case $page in
+        ramplet)
+          options="-h -sX -vX -bX -d -u -r -p -P -l -S -H"
+          for section in KEYS FILES; do
+            echo "$text" | grep -qx "$section" || fail "$page has no section $section"
+          done
+          for file in ramplet.sav ramplet.rec ramplet_XXXX.ppm ramplet_XXXX.gif; do
+            echo "$text" | grep -q "$file" || fail "file $file not described"
+          done
+          ;;
+        ramplet-replay)
+          # Every option of the program's own help text.
+          options=$("$dir/games/ramplet-replay" --help | sed -n 's/^  \(-[^ ,]*\).*/\1/p')
+          [ -n "$options" ] || fail "ramplet-replay --help lists no options"
+          ;;
+      esac
+      for option in $options; do
+        echo "$text" | grep -Eq -- "^ +(-[a-z], )?$option( |,|$)" ||
+          fail "$page: option $option not described"
+      done
     done
-    for option in -h -sX -vX -bX -d -u -r -p -P -l -S -H; do
-      echo "$text" | grep -Eq "^ +$option " || fail "option $option not described"
-    done
-    for file in ramplet.sav ramplet.rec ramplet_XXXX.ppm ramplet_XXXX.gif; do
-      echo "$text" | grep -q "$file" || fail "file $file not described"
-    done
-    echo "man page renders without warnings"
+    echo "man pages render without warnings and describe every option"
     ;;
   icons)
     for size in 64 128 256; do

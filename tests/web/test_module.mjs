@@ -234,6 +234,33 @@ test('keys and a controller drive the game; the download replays natively to the
        }
      });
 
+test('each source holds its own keys: a release on one leaves the key another holds down',
+     () => {
+       // A key held from frame 10 to 40 on one source, and pressed on another
+       // from frame 15 to 20: the recording must be that of the key held from
+       // 10 to 40 alone, unless both are the same source (whose release at 20
+       // is the key's). A source past the touch controls (2) does nothing.
+       const recording = (steps) => {
+         const { run } = start(['-r']);
+         for (let frame = 0; frame < 60; frame++) {
+           for (const [at, source, down] of steps) if (frame === at) run.setKey('R', source, down);
+           run.pass(frame * PERIOD);
+         }
+         return Buffer.from(run.demoDownload()).toString('latin1');
+       };
+       const alone = recording([[10, 0, true], [40, 0, false]]);
+       assert.notEqual(alone, recording([]));
+       const cases = [
+         [2, 0, true], [0, 2, true], [2, 1, true], [1, 2, true], [0, 1, true], [0, 0, false],
+         [2, 2, false],
+       ];
+       for (const [holder, other, same] of cases) {
+         const steps = [[10, holder, true], [15, other, true], [20, other, false], [40, holder, false]];
+         assert.equal(recording(steps) === alone, same, `held on ${holder}, pressed on ${other}`);
+       }
+       assert.equal(recording([[10, 3, true], [40, 3, false]]), recording([]));
+     });
+
 test('start-up: the lines of the desktop program, its help, a missing demo', () => {
   const help = execFileSync(process.env.RAMPLET, ['-h'], { encoding: 'latin1' }).split('\n');
   if (help[help.length - 1] === '') help.pop();

@@ -5,11 +5,22 @@
 // screen of the same frame, and so are the frames of the G key's GIF; a demo recorded in the page is replayed by the
 // real ramplet under an Xvfb of the test's own.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import {
+  appendFileSync,
+  copyFileSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  utimesSync,
+  writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
 import { DEADLINE, launchBrowser, startAndWait, startServer, stop } from './browser.mjs';
 import {
@@ -391,58 +402,120 @@ test('an uploaded demo replays to the in-memory front-end\'s screen; its best ro
        await page.context().close();
      });
 
-test('the audio context runs at 8 kHz and is given the library\'s samples at the volume level',
+// Wraps the page's sound output for the test: every chunk of samples the
+// page gives the worklet goes to testAudio.given, and every output frame the
+// worklet makes (tapped by a recorder worklet of the test's own, in the
+// same render quantum) to testAudio.heard. Where rate is not 8000 the
+// browser does not offer 8000 samples per second and runs at rate instead.
+function tapAudio(rate) {
+  window.testAudio = { given: [], heard: [], tapped: false };
+  if (rate !== 8000) {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(options) {
+        if (options && options.sampleRate === 8000) {
+          throw new DOMException('8000 Hz not offered', 'NotSupportedError');
+        }
+        super({ sampleRate: rate });
+      }
+    };
+  }
+  const recorder = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
+    process(inputs) {
+      if (inputs[0][0]) this.port.postMessage(inputs[0][0].slice());
+      return true;
+    }
+  });`;
+  const recorderUrl = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
+  const Node = window.AudioWorkletNode;
+  window.AudioWorkletNode = class extends Node {
+    constructor(context, name, options) {
+      super(context, name, options);
+      if (name !== 'ramplet-sound') return;
+      const post = this.port.postMessage.bind(this.port);
+      this.port.postMessage = (data, transfer) => {
+        if (data instanceof Int16Array) window.testAudio.given.push(...data);
+        post(data, transfer);
+      };
+      context.audioWorklet.addModule(recorderUrl).then(() => {
+        const tap = new Node(context, 'test-recorder', { numberOfInputs: 1, numberOfOutputs: 1 });
+        tap.port.onmessage = (event) => window.testAudio.heard.push(...event.data);
+        this.connect(tap);
+        // The recorder writes no output: it only keeps itself in the graph.
+        tap.connect(context.destination);
+        window.testAudio.tapped = true;
+      });
+    }
+  };
+}
+
+// Whether heard, from index from on, plays given from index at on for count
+// samples, each held for hold output frames, with nothing left out or
+// repeated: silent samples may come between (the worklet ran dry), but no
+// other sound. Returns null when it does, else what went wrong.
+function heardPlays(heard, from, given, at, count, hold) {
+  let k = 0;
+  for (let h = from; k < count; h += hold) {
+    if (h + hold > heard.length) return `heard ends after ${k} of ${count} samples`;
+    const unit = heard.slice(h, h + hold);
+    if (unit.some((s) => s !== unit[0])) return `frames ${h} to ${h + hold - 1} are not one held sample`;
+    if (unit[0] === given[at + k]) k++;
+    else if (unit[0] !== 0) return `frame ${h} plays ${unit[0]} for sample ${at + k}, ${given[at + k]}`;
+  }
+  return null;
+}
+
+test('the sound: an AudioWorklet at 8 kHz (else each sample held) is given and plays exactly ' +
+         'the library\'s samples at the volume level',
      async () => {
-       const context = await browser.newContext();
-       // Every buffer the page fills for the audio output, in order.
-       await context.addInitScript(() => {
-         window.testAudio = [];
-         const create = AudioContext.prototype.createScriptProcessor;
-         AudioContext.prototype.createScriptProcessor = function (...args) {
-           const node = create.apply(this, args);
-           // The page's handler, then a copy of what it wrote.
-           let handler = null;
-           Object.defineProperty(node, 'onaudioprocess', {
-             get: () => handler,
-             set: (fill) => {
-               handler = fill;
-               node.addEventListener('audioprocess', (event) => {
-                 fill(event);
-                 window.testAudio.push(...event.outputBuffer.getChannelData(0));
-               });
-             },
+       const tick = referenceSamples()[1];
+       const tickStart = tick.findIndex((s) => s !== 0);
+       for (const rate of [8000, 48000]) {
+         const context = await browser.newContext();
+         await context.addInitScript(tapAudio, rate);
+         const page = await openPage('', context);
+         const hold = rate / 8000;
+         // The first key starts the sound output; D then moves the menu's
+         // selection, which plays the tick, at volume 4; I raises it to 5.
+         const played = async (level) => {
+           await page.evaluate(() => {
+             window.testAudio.given.length = 0;
+             window.testAudio.heard.length = 0;
            });
-           return node;
+           await press(page, 'KeyD');
+           // The tick given and its last sample held, with room for gaps.
+           await page.waitForFunction((frames) => {
+             const { given, heard } = window.testAudio;
+             const g = given.findIndex((s) => s !== 0);
+             const h = heard.findIndex((s) => s !== 0);
+             return g >= 0 && given.length > g + 1100 && h >= 0 && heard.length > h + frames;
+           }, (1024 + 600) * hold, { timeout: DEADLINE });
+           const { given, heard } = await page.evaluate(() => window.testAudio);
+           const first = given.findIndex((s) => s !== 0);
+           const at = first - tickStart;
+           assert.ok(at >= 0, `${rate} Hz: the tick was given`);
+           assert.deepEqual(given.slice(at, at + 1024), tick.map((s) => s * 32 * level), `${rate} Hz`);
+           assert.ok(given.slice(at + 1024).every((s) => s === 0), `${rate} Hz: silence after it`);
+           const out = heard.map((s) => Math.round(s * 32768));
+           const from = out.findIndex((s) => s !== 0);
+           assert.equal(heardPlays(out, from, given, first, 1024 - tickStart + 64, hold), null,
+                        `${rate} Hz at volume ${level}`);
          };
-       });
-       const page = await openPage('', context);
-       const samples = referenceSamples();
-       const tick = samples[1];
-       // The first key starts the sound output; D then moves the menu's
-       // selection, which plays the tick, at volume 4; I raises it to 5.
-       const heard = async (level) => {
-         await page.evaluate(() => (window.testAudio.length = 0));
-         await press(page, 'KeyD');
-         await page.waitForFunction(() => window.testAudio.length > 4096, null,
-                                    { timeout: DEADLINE });
-         const out = (await page.evaluate(() => window.testAudio)).map((s) => Math.round(s * 32768));
-         const first = out.findIndex((s) => s !== 0);
-         const offset = first - tick.findIndex((s) => s !== 0);
-         assert.ok(first >= 0 && offset >= 0, 'the tick was heard');
-         assert.deepEqual(out.slice(offset, offset + 1024), tick.map((s) => s * 32 * level));
-         assert.ok(out.slice(offset + 1024).every((s) => s === 0));
-       };
-       await press(page, 'KeyW');
-       const state = await page.evaluate(() => ({
-         state: window.ramplet.audio.context.state,
-         rate: window.ramplet.audio.context.sampleRate,
-       }));
-       assert.deepEqual(state, { state: 'running', rate: 8000 });
-       await heard(4);
-       await press(page, 'KeyI');
-       await waitLine(page, 'volume +');
-       await heard(5);
-       await context.close();
+         await press(page, 'KeyW');
+         await page.waitForFunction(() => window.testAudio.tapped && window.ramplet.audio.node,
+                                    null, { timeout: DEADLINE });
+         const state = await page.evaluate(() => ({
+           state: window.ramplet.audio.context.state,
+           rate: window.ramplet.audio.context.sampleRate,
+         }));
+         assert.deepEqual(state, { state: 'running', rate });
+         await played(4);
+         await press(page, 'KeyI');
+         await waitLine(page, 'volume +');
+         await played(5);
+         assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+         await context.close();
+       }
      });
 
 test('a hidden page stands still and does not rush when shown again', async () => {
@@ -667,3 +740,391 @@ test('two tabs: the first saves the best rounds; the second, open since before, 
        });
        await context.close();
      });
+
+// The page on a phone: a touch screen (hasTouch, isMobile) of width x height.
+async function openPhone(width, height, touch = true) {
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch,
+                                             isMobile: touch });
+  return openTab(context);
+}
+
+// The centre of the touch control of keyChar, in CSS pixels.
+const controlAt = (page, keyChar) => page.evaluate((k) => {
+  const box = document.querySelector(`#touch [data-key="${k}"]`).getBoundingClientRect();
+  return [box.left + box.width / 2, box.top + box.height / 2];
+}, keyChar);
+
+// Fingers on the page's touch screen, through the browser's own input
+// (CDP): each call gives the fingers down after it ({ id: [x, y] }); those
+// that are new touch down and those left out lift.
+async function fingersOn(page) {
+  const cdp = await page.context().newCDPSession(page);
+  let before = {};
+  const points = (fingers) => Object.entries(fingers).map(([id, [x, y]]) => ({ x, y, id: +id }));
+  return async (fingers) => {
+    const lifted = Object.fromEntries(Object.entries(before).filter(([id]) => !(id in fingers)));
+    if (Object.keys(lifted).length) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points(lifted) });
+    }
+    if (Object.keys(fingers).some((id) => !(id in before))) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(fingers) });
+    }
+    before = fingers;
+  };
+}
+
+// A demo's records, in order: [frame, the button byte in hexadecimal]; a
+// download ends with the record that would end the recording then.
+const demoRecords = (bytes) => Buffer.from(bytes).toString('latin1').split('\n')
+                                   .filter(Boolean)
+                                   .map((record) => [parseInt(record.slice(0, 8), 16),
+                                                     record.slice(9, 11)]);
+
+// Pauses with the on-screen pause, then checks that the canvas shows the
+// in-memory front-end's screen of the page's own demo at that frame, on
+// the map (state 1). Returns the demo's records.
+async function pausedOnMap(page) {
+  await page.touchscreen.tap(...(await controlAt(page, 'p')));
+  await waitLine(page, 'paused');
+  const shown = await canvasScreen(page);
+  const demo = await downloadOf(page, () => page.tap('#demo-save'));
+  return withDir((dir) => {
+    writeFileSync(path.join(dir, 'ramplet.rec'), demo.bytes);
+    const expected = reference(path.join(dir, 'ramplet.rec'));
+    assert.equal(expected.end.state, 1, 'on the map');
+    assert.equal(expected.frames.length, shown.frame + 1);
+    assert.equal(shown.hash, expected.frames[shown.frame].hash);
+    return demoRecords(demo.bytes);
+  });
+}
+
+test('touch controls: each at least 44 x 44 CSS px inside the window, clear of the canvas, the ' +
+         'text and each other, in portrait and landscape; none without a touch screen',
+     async () => {
+       // Width, height, touch screen, the canvas's side.
+       const cases = [
+         [390, 844, true, 384], [844, 390, true, 320], [360, 640, true, 320],
+         [640, 360, true, 320], [768, 1024, true, 704], [390, 844, false, 384],
+       ];
+       const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom &&
+           b.top < a.bottom;
+       for (const [width, height, touch, side] of cases) {
+         const page = await openPhone(width, height, touch);
+         const where = `${width} x ${height}${touch ? '' : ' without touch'}`;
+         const seen = await page.evaluate(() => {
+           const box = (e) => e.getBoundingClientRect().toJSON();
+           return {
+             canvas: box(document.getElementById('screen')),
+             rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+             text: box(document.getElementById('controls')),
+             shown: document.getElementById('touch').getClientRects().length > 0,
+             controls: Array.from(document.querySelectorAll('#touch [data-key]'))
+                            .filter((e) => e.getClientRects().length)
+                            .map((e) => ({ key: e.dataset.key, ...box(e) })),
+           };
+         });
+         assert.equal(seen.canvas.width, side, where);
+         assert.equal(seen.canvas.height, side, where);
+         assert.equal(seen.rendering, 'pixelated', where);
+         const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
+         assert.ok(inside(seen.canvas), `${where}: the canvas inside`);
+         if (!touch) {
+           assert.equal(seen.shown, false, where);
+           assert.deepEqual(seen.controls, [], where);
+           await page.context().close();
+           continue;
+         }
+         assert.deepEqual(seen.controls.map((c) => c.key).sort(),
+                          ['D', 'L', 'R', 'U', 'j', 'k', 'l', 'p'], where);
+         for (const control of seen.controls) {
+           const which = `${where}: control ${control.key}`;
+           assert.ok(control.width >= 44 && control.height >= 44, `${which} is ${control.width}`);
+           assert.ok(inside(control), `${which} inside the window`);
+           assert.ok(!overlap(control, seen.canvas), `${which} clear of the canvas`);
+           assert.ok(!overlap(control, seen.text), `${which} clear of the text`);
+           for (const other of seen.controls) {
+             assert.ok(other === control || !overlap(control, other), `${which} and ${other.key}`);
+           }
+         }
+         assert.ok(inside(seen.text) && !overlap(seen.text, seen.canvas), `${where}: the text`);
+         await page.context().close();
+       }
+     });
+
+test('touch: tapping the on-screen A on the title opens MAP 1 as J does; a finger holding right ' +
+         'while another taps A and a third comes and goes on right',
+     async () => {
+       // J on the keyboard: A down, A up (and the download's end).
+       const keyboard = await openPhone(390, 844);
+       await press(keyboard, 'KeyJ');
+       const buttons = async (page) => (await pausedOnMap(page)).map(([, b]) => b);
+       assert.deepEqual(await buttons(keyboard), ['10', '00', '00']);
+       await keyboard.context().close();
+
+       // The on-screen A, tapped between two frames, records the same.
+       const tapped = await openPhone(390, 844);
+       await waitFrames(tapped, 5);
+       await tapped.touchscreen.tap(...(await controlAt(tapped, 'j')));
+       await waitFrames(tapped, 5);
+       assert.deepEqual(await buttons(tapped), ['10', '00', '00']);
+       await tapped.context().close();
+
+       // Right held all along by finger 1: right, right and A, right; a
+       // second finger on right changes nothing, coming or going; then none.
+       // Each step's record, if any, falls in the frames of that step.
+       const page = await openPhone(844, 390);
+       const right = await controlAt(page, 'R');
+       const a = await controlAt(page, 'j');
+       const fingers = await fingersOn(page);
+       const steps = [[{ 1: right }, '02'], [{ 1: right, 2: a }, '12'], [{ 1: right }, '02'],
+                      [{ 1: right, 3: right }, null], [{ 1: right }, null], [{}, '00']];
+       const expected = [];
+       for (const [down, buttons] of steps) {
+         const from = await frameOf(page);
+         await fingers(down);
+         await waitFrames(page, 3);
+         if (buttons) expected.push([from - 1, await frameOf(page), buttons]);
+       }
+       const records = await pausedOnMap(page);
+       // The download's end record.
+       assert.equal(records.length, expected.length + 1, JSON.stringify(records));
+       expected.forEach(([from, to, buttons], i) => {
+         const [frame, seen] = records[i];
+         assert.ok(seen === buttons && frame >= from && frame <= to,
+                   `record ${i}: ${seen} at ${frame}, not ${buttons} in ${from} to ${to}`);
+       });
+       assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+       await page.context().close();
+     });
+
+// The page's zip (web/ramplet-web.zip, packed as make web-zip packs it):
+// its entries in order, [name, date and time, Unix mode], read by Python's
+// zipfile.
+const ZIP = path.join(WEB_DIR, 'ramplet-web.zip');
+const WEB_SOURCE = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../frontends/web');
+function zipEntries(file) {
+  const script = 'import json, sys, zipfile\n' +
+      'print(json.dumps([[e.filename, list(e.date_time), e.external_attr >> 16]' +
+      ' for e in zipfile.ZipFile(sys.argv[1]).infolist()]))';
+  return JSON.parse(execFileSync('python3', ['-c', script, file], { encoding: 'utf8' }));
+}
+
+// The zip's content in dir/games/ramplet/, served from dir by a server of
+// its own: { server, url } with the page's folder's address.
+async function serveZip(dir) {
+  const folder = path.join(dir, 'games', 'ramplet');
+  mkdirSync(folder, { recursive: true });
+  execFileSync('python3', ['-m', 'zipfile', '-e', ZIP, folder]);
+  const { server, origin: at } = await startServer(dir);
+  return { server, folder, url: `${at}/games/ramplet/` };
+}
+
+// Opens url in a new tab of context and waits for the first picture.
+async function openAt(context, url) {
+  const page = await context.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  page.on('pageerror', (error) => page.lines.push(`page error: ${error.message}`));
+  await page.goto(url);
+  await waitShown(page);
+  return page;
+}
+
+// Waits until the page's service worker of this version is active: the
+// names of the caches then.
+async function serviceWorkerActive(page) {
+  await withDeadline('no active service worker', page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const worker = registration.active;
+    if (worker.state === 'activated') return;
+    await new Promise((resolve) => worker.addEventListener('statechange', () => {
+      if (worker.state === 'activated') resolve();
+    }));
+  }));
+  return page.evaluate(() => caches.keys());
+}
+
+// promise, or a failure saying why once the deadline has passed.
+function withDeadline(why, promise) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${why} within ${DEADLINE} ms`)), DEADLINE);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+test('the zip: the page\'s files at its root, index.html first, fixed times and modes, and the ' +
+         'same bytes when packed again from files of other times',
+     () => withDir((dir) => {
+       const entries = zipEntries(ZIP);
+       const names = entries.map(([name]) => name);
+       assert.equal(names[0], 'index.html');
+       // Every file of the page: not the zip itself, nor the package.json that only tells
+       // Node to read ramplet.js as a module.
+       const built = readdirSync(WEB_DIR)
+                         .filter((f) => f !== 'ramplet-web.zip' && f !== 'package.json')
+                         .sort();
+       assert.deepEqual(names.slice().sort(), built);
+       for (const file of ['ramplet.wasm', 'ramplet.js', 'service-worker.js', 'audio-worklet.js',
+                           'manifest.webmanifest', 'icon-192.png', 'icon-512.png']) {
+         assert.ok(names.includes(file), file);
+       }
+       for (const [name, time, mode] of entries) {
+         assert.ok(!name.includes('/'), name);
+         assert.deepEqual(time, [1980, 1, 1, 0, 0, 0], name);
+         assert.equal(mode, 0o100644, name);
+       }
+       // The same files with other times give the same bytes.
+       for (const name of names) {
+         copyFileSync(path.join(WEB_DIR, name), path.join(dir, name));
+         utimesSync(path.join(dir, name), new Date(2001, 1, 2), new Date(2001, 1, 2));
+       }
+       execFileSync('python3', [path.join(WEB_SOURCE, 'pack.py'), dir, path.join(dir, 'again.zip'),
+                                ...names]);
+       assert.ok(readFileSync(path.join(dir, 'again.zip')).equals(readFileSync(ZIP)));
+     }));
+
+test('the zip served from a folder of a static server: every address relative, the manifest ' +
+         'and icons found; after the first visit, with the server stopped, the page starts from ' +
+         'its service worker and plays',
+     () => withDir(async (dir) => {
+       const { server, url } = await serveZip(dir);
+       let stopped = false;
+       const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+       try {
+         const requests = [];
+         context.on('request', (request) => requests.push(request.url()));
+         const failed = [];
+         context.on('response', (response) => {
+           if (response.status() >= 400) failed.push(`${response.url()}: ${response.status()}`);
+         });
+         const page = await openAt(context, url);
+         const keys = await serviceWorkerActive(page);
+         assert.equal(keys.length, 1, keys.join(' | '));
+         assert.ok(keys[0].startsWith(`${url} `), keys[0]);
+         // The manifest and its icons, as a phone reads them to add the page
+         // to its home screen.
+         const cdp = await context.newCDPSession(page);
+         const manifest = await cdp.send('Page.getAppManifest');
+         assert.deepEqual(manifest.errors, []);
+         assert.equal(manifest.url, `${url}manifest.webmanifest`);
+         for (const icon of JSON.parse(manifest.data).icons) {
+           const response = await page.request.get(new URL(icon.src, manifest.url).href);
+           assert.equal(response.status(), 200, icon.src);
+           assert.equal((await response.body()).readUInt32BE(16), +icon.sizes.split('x')[0]);
+         }
+         // Installable, but that the test's browser profile is a private one.
+         const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+         assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((e) => e !== 'in-incognito'),
+                          []);
+         assert.ok(requests.length > 5 && requests.every((r) => r.startsWith(url)),
+                   requests.join(' | '));
+         assert.deepEqual(failed, []);
+
+         // The network cut: nothing answers on the server's port any more.
+         await stop(server);
+         stopped = true;
+         const answered = [];
+         page.on('response', (response) => answered.push([response.url(), response.fromServiceWorker()]));
+         await page.reload();
+         await waitShown(page);
+         // The browser reports each answer on its own time: wait for the
+         // page's own files.
+         const loaded = ['', 'ramplet.js', 'audio.js', 'touch.js', 'gifenc.esm.js', 'ramplet.wasm'];
+         const end = Date.now() + DEADLINE;
+         while (!loaded.every((name) => answered.some(([at]) => at === `${url}${name}`))) {
+           assert.ok(Date.now() < end, `answered: ${JSON.stringify(answered)}`);
+           await new Promise((resolve) => setTimeout(resolve, 20));
+         }
+         assert.ok(answered.every(([, cached]) => cached), JSON.stringify(answered));
+         // The main menu, then J opens MAP 1, with the sound started from
+         // the cached worklet.
+         await waitFrames(page, 5);
+         const menu = await canvasScreen(page);
+         await press(page, 'KeyJ');
+         await page.waitForFunction(() => window.ramplet.audio && window.ramplet.audio.node, null,
+                                    { timeout: DEADLINE });
+         await press(page, 'KeyP', () => waitLine(page, 'paused'));
+         const map = await canvasScreen(page);
+         const demo = await page.evaluate(() => Array.from(window.ramplet.run.demoDownload()));
+         writeFileSync(path.join(dir, 'ramplet.rec'), Buffer.from(demo));
+         const expected = reference(path.join(dir, 'ramplet.rec'));
+         assert.equal(expected.end.state, 1);
+         assert.equal(menu.hash, expected.frames[menu.frame].hash);
+         assert.equal(map.hash, expected.frames[map.frame].hash);
+         // Any query is the same page: -u offline too.
+         const scaled = await openAt(context, `${url}index.html?-u`);
+         assert.equal(await scaled.evaluate(() => document.getElementById('screen').width), 128);
+         for (const tab of [page, scaled]) {
+           assert.ok(!tab.lines.some((l) => l.startsWith('page error')), tab.lines.join(' | '));
+         }
+       } finally {
+         await context.close();
+         if (!stopped) await stop(server);
+       }
+     }));
+
+// What the page's service worker makes of an update check: the state its
+// new version reaches (installed, or redundant when its install failed).
+const updateChecked = (page) => withDeadline('no update', page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  const found = new Promise((resolve) => registration.addEventListener(
+      'updatefound', () => resolve(registration.installing), { once: true }));
+  await registration.update();
+  const worker = registration.installing || registration.waiting || await found;
+  return new Promise((resolve) => {
+    const settled = () => ['installed', 'redundant'].includes(worker.state) && resolve(worker.state);
+    worker.addEventListener('statechange', settled);
+    settled();
+  });
+}));
+
+test('an update of the host: files that are not the new version\'s keep the old one; the new ' +
+         'version installs beside it and, once no tab of the old is open, replaces its cache',
+     () => withDir(async (dir) => {
+       const { server, folder, url } = await serveZip(dir);
+       const context = await browser.newContext();
+       try {
+         // A tab of the old version's: loaded from its service worker.
+         const first = await openAt(context, url);
+         const [old] = await serviceWorkerActive(first);
+         await first.reload();
+         await waitShown(first);
+         assert.ok(await first.evaluate(() => !!navigator.serviceWorker.controller));
+         // The new version: ramplet.js changed, and its service worker.
+         const script = path.join(folder, 'ramplet.js');
+         const before = readFileSync(script);
+         appendFileSync(script, '\nwindow.testUpdated = true;\n');
+         const changed = readFileSync(script);
+         const files = zipEntries(ZIP).map(([name]) => name).filter((n) => n !== 'service-worker.js');
+         execFileSync('bash', [path.join(WEB_SOURCE, 'offline.sh'), folder, ...files]);
+         // The server's times are whole seconds: one later than the first
+         // fetch's, so that it does not answer "not modified".
+         const later = new Date(Date.now() + 60000);
+         utimesSync(path.join(folder, 'service-worker.js'), later, later);
+         // The host halfway: the new service worker, the old script.
+         writeFileSync(script, before);
+         assert.equal(await updateChecked(first), 'redundant');
+         assert.deepEqual(await first.evaluate(() => caches.keys()), [old]);
+         // The host done: the new version waits while a tab of the old one
+         // is open, and a new tab still opens the old one.
+         writeFileSync(script, changed);
+         assert.equal(await updateChecked(first), 'installed');
+         const second = await openAt(context, url);
+         assert.equal(await second.evaluate(() => window.testUpdated), undefined);
+         await first.close();
+         await second.close();
+         // No tab of the old version left: the next one is the new version,
+         // and only its cache is left.
+         const third = await openAt(context, url);
+         assert.equal(await third.evaluate(() => window.testUpdated), true);
+         await third.waitForFunction((o) => caches.keys().then((k) => k.length === 1 && k[0] !== o),
+                                     old, { timeout: DEADLINE });
+         const [now] = await third.evaluate(() => caches.keys());
+         assert.ok(now.startsWith(`${url} `) && now !== old, now);
+         assert.ok(!third.lines.some((l) => l.startsWith('page error')), third.lines.join(' | '));
+       } finally {
+         await context.close();
+         await stop(server);
+       }
+     }));
