@@ -122,6 +122,16 @@ uint8_t TGL_clientStateValid(const uint8_t *const *candidates);
 // client changes whenever a block's meaning changes in a way the block count
 // and sizes do not show; states of another tag are refused. Left out: 0.
 uint32_t TGL_clientStateLayout(void);
+// Optional: the client's name, which front-ends derive the program's names
+// from: the window title, the start and end lines, the save, demo,
+// screenshot and GIF files (NAME.sav, NAME.rec, NAME_XXXX.ppm, ...), the
+// data directory and the help text's first line. A name is 1 to
+// TGL_CLIENT_NAME_MAX lower-case letters, digits, '-' or '_'; a front-end
+// plays a client with any other string (or null) as TGL_CLIENT_NAME_DEFAULT
+// and says so. Left out: TGL_CLIENT_NAME_DEFAULT.
+#define TGL_CLIENT_NAME_MAX 24
+#define TGL_CLIENT_NAME_DEFAULT "tgl-game"
+const char *TGL_clientName(void);
 // Optional: draws the client's icon (a desktop front-end's window icon)
 // with the library's drawing calls into the top-left side x side pixels of
 // a black screen, and returns side (1..64), or 0 for none. It must change

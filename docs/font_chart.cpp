@@ -10,8 +10,8 @@
 #include <string.h>
 
 #include "tgl_capture.h"
-#include "tgl_gf_posix.h"
 #include "tgl_memory.h"
+#include "tgl_posix.h"
 
 // The tiles in frame order: the corner, the 16 column labels, the 6 row
 // labels, then the cells in code order. Neighbouring label and cell tiles
@@ -80,7 +80,7 @@ int main(int argc, char **argv) {
     printf("usage: tgl_font_chart OUT.png\n");
     return 2;
   }
-  TGL_FE_GF_startPosix();
+  TGL_FE_POSIX_start();
   TGL_FE_MEM_resetConsole();
   TGL_FE_init();
   for (uint32_t tile = 0; tile < TGL_FONT_CHART_TILES; tile++) {

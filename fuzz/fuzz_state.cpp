@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tgl.h"
+#include "tgl_gf_screen.h"
 #include "tgl_gf_state.h"
 #include "tgl_retro.h"
 
@@ -95,7 +96,7 @@ size_t screenOffset(size_t stateSize) {
   for (uint8_t i = 0; i < count; i++) at += blocks[i].size;
   count = TGL_clientState(&blocks);
   for (uint8_t i = 0; i < count; i++) at += blocks[i].size;
-  require(at + sizeof TGL_FE_RETRO_screen <= stateSize);
+  require(at + sizeof TGL_FE_GF_screen <= stateSize);
   return at;
 }
 
@@ -106,14 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::vector<uint8_t> before = serialize();
   std::vector<uint8_t> candidate = before;
   const size_t screen = screenOffset(candidate.size());
-  const size_t screenEnd = screen + sizeof TGL_FE_RETRO_screen;
+  const size_t screenEnd = screen + sizeof TGL_FE_GF_screen;
   size_t at = 0;
   take(data, size, &at, candidate.data() + TGL_FE_GF_STATE_HEADER_SIZE,
        screen - TGL_FE_GF_STATE_HEADER_SIZE);
   take(data, size, &at, candidate.data() + screenEnd, candidate.size() - screenEnd);
   uint8_t frameButtons[FRAMES] = {0};
   take(data, size, &at, frameButtons, FRAMES);
-  take(data, size, &at, candidate.data() + screen, sizeof TGL_FE_RETRO_screen);
+  take(data, size, &at, candidate.data() + screen, sizeof TGL_FE_GF_screen);
 
   if (!retro_unserialize(candidate.data(), candidate.size())) {
     require(serialize() == before);

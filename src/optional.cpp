@@ -10,6 +10,11 @@
 
 #define _TGL_OPTIONAL __attribute__((weak))
 
+// A client without a name of its own plays under the default one.
+_TGL_OPTIONAL const char *TGL_clientName(void) {
+  return TGL_CLIENT_NAME_DEFAULT;
+}
+
 // No client state: an empty list.
 _TGL_OPTIONAL uint8_t TGL_clientState(const TGL_StateBlock **blocks) {
   *blocks = 0;

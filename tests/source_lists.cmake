@@ -1,15 +1,16 @@
 # The source lists against the folders and the browser build:
 #   cmake -DROOT=SOURCE_DIR -P source_lists.cmake
-# Every .cpp file of src/, examples/rpl/ and frontends/generic/ stands in
-# exactly one list of its folder (a file in none would never be compiled),
-# and frontends/web/build.sh compiles exactly the files of the lists it
-# reads, but for the two it leaves out, and its own.
+# Every .cpp file of src/, examples/rpl/, frontends/generic/ and
+# frontends/posix/ stands in exactly one list of its folder (a file in none
+# would never be compiled), and frontends/web/build.sh compiles exactly the
+# files of the lists it reads (all but the POSIX one), but for the reset it
+# leaves out, and its own.
 cmake_minimum_required(VERSION 3.16)
 include(${ROOT}/cmake/TGLSources.cmake)
 
 set(failures "")
 set(listed "")
-foreach(folder src examples/rpl frontends/generic)
+foreach(folder src examples/rpl frontends/generic frontends/posix)
   file(GLOB lists ${ROOT}/${folder}/sources*.txt)
   set(in_folder "")
   foreach(list IN LISTS lists)
@@ -23,7 +24,7 @@ foreach(folder src examples/rpl frontends/generic)
       endif()
       list(APPEND in_folder ${file})
     endforeach()
-    if(NOT list MATCHES "sources_posix.txt$")
+    if(NOT folder STREQUAL "frontends/posix")
       list(APPEND listed ${files})
     endif()
   endforeach()
@@ -36,8 +37,8 @@ foreach(folder src examples/rpl frontends/generic)
 endforeach()
 
 # The browser's module: the lists' files (the POSIX list aside) but the
-# window icon and the reset, then its own web.cpp.
-list(REMOVE_ITEM listed ${ROOT}/frontends/generic/icon.cpp ${ROOT}/frontends/generic/reset.cpp)
+# reset, then its own web.cpp.
+list(REMOVE_ITEM listed ${ROOT}/frontends/generic/reset.cpp)
 list(APPEND listed ${ROOT}/frontends/web/web.cpp)
 execute_process(COMMAND bash ${ROOT}/frontends/web/build.sh --inputs OUTPUT_VARIABLE inputs
                 RESULT_VARIABLE status)

@@ -2,9 +2,10 @@
  * direction buttons, button A plays a sound and counts the presses, and the
  * count is kept in save memory, so it is still there at the next start.
  *
- * A TGL game supplies TGL_init and TGL_loop (and, for a window icon of its
- * own instead of the library's, TGL_clientIcon), and draws, plays and saves
- * only through the TGL_ calls of tgl.h. The front-end it is linked with
+ * A TGL game supplies TGL_init and TGL_loop (and, for a name of its own,
+ * TGL_clientName, and for a window icon of its own instead of the
+ * library's, TGL_clientIcon), and draws, plays and saves only through the
+ * TGL_ calls of tgl.h. The front-end it is linked with
  * (here the SDL2 one, which has the program's main) owns the window, the
  * keys, the sound device and the save file. */
 #include <stdint.h>
@@ -36,6 +37,12 @@ static int8_t helloStep(int8_t position, uint8_t less, uint8_t more) {
   if (TGL_buttonPressed(less) && position > 0) position--;
   if (TGL_buttonPressed(more) && position < TGL_SCREEN_WIDTH - HELLO_FACE_SIZE) position++;
   return position;
+}
+
+/* The game's name: its window's title, its save file hello.sav, its demo
+ * hello.rec and its data directory are named after it. */
+const char *TGL_clientName(void) {
+  return "hello";
 }
 
 /* The window icon: the face four times its size, 32 x 32 pixels, on the

@@ -254,6 +254,12 @@ uint8_t TGL_clientStateValid(const uint8_t *const *candidates) {
   return RPL_tilesValid(&c, record) && RPL_creepsValid(&c, record) ? 1 : 0;
 }
 
+// The game's name: its window, its files (ramplet.sav, ramplet.rec, ...)
+// and its data directory.
+const char *TGL_clientName(void) {
+  return "ramplet";
+}
+
 void TGL_init(void) {
   RPL_sound = 1;
   RPL_goToMenu();

@@ -11,7 +11,7 @@
 
 #include "tgl.h"
 #include "tgl_capture.h"
-#include "tgl_gf_posix.h"
+#include "tgl_posix.h"
 
 static GifFileType *TGL_FE_CAP_gif;
 static int TGL_FE_CAP_gifFd = -1;
@@ -20,7 +20,7 @@ static uint32_t TGL_FE_CAP_gifFrameCount;
 static uint8_t TGL_FE_CAP_gifWriteFailed;
 // The temporary file, while there is one: open while frames are added, then
 // complete until it has a name.
-static char TGL_FE_CAP_gifTemporary[TGL_FE_GF_PATH_SIZE];
+static char TGL_FE_CAP_gifTemporary[TGL_FE_POSIX_PATH_SIZE];
 static uint8_t TGL_FE_CAP_gifPending;
 
 static int TGL_FE_CAP_gifOutput(GifFileType *gif, const GifByteType *bytes, int length) {
@@ -69,7 +69,7 @@ uint8_t TGL_FE_CAP_gifStart(const char *name, uint8_t scale) {
   if (TGL_FE_CAP_gifPending || scale < 1 || scale > TGL_FE_CAP_SCALE_MAX) return 0;
   mode_t mask = umask(0);
   umask(mask);
-  TGL_FE_CAP_gifFd = TGL_FE_GF_createTemporary(
+  TGL_FE_CAP_gifFd = TGL_FE_POSIX_createTemporary(
       name, (uint32_t)(0666 & ~mask), TGL_FE_CAP_gifTemporary, sizeof TGL_FE_CAP_gifTemporary);
   if (TGL_FE_CAP_gifFd < 0) return 0;
   TGL_FE_CAP_gifPending = 1;
@@ -145,8 +145,8 @@ uint8_t TGL_FE_CAP_gifFinish(const char *name, uint8_t replace) {
     TGL_FE_CAP_gifAbort();
     return TGL_FE_GF_FILE_FAILED;
   }
-  uint8_t result = replace ? TGL_FE_GF_replaceName(TGL_FE_CAP_gifTemporary, name)
-                           : TGL_FE_GF_claimName(TGL_FE_CAP_gifTemporary, name);
+  uint8_t result = replace ? TGL_FE_POSIX_replaceName(TGL_FE_CAP_gifTemporary, name)
+                           : TGL_FE_POSIX_claimName(TGL_FE_CAP_gifTemporary, name);
   if (result == TGL_FE_GF_FILE_OK) TGL_FE_CAP_gifPending = 0;
   return result;
 }

@@ -5,7 +5,7 @@
 
 #include "tgl.h"
 #include "tgl_capture.h"
-#include "tgl_gf_platform.h"
+#include "tgl_posix.h"
 
 // The encoded picture. A 512 x 512 RGB screen fits even uncompressed, and
 // scaled pictures of console colours deflate to far less; one that does not
@@ -61,7 +61,7 @@ uint8_t TGL_FE_CAP_writePngPicture(const char *name, const uint8_t *pixels, uint
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   if (TGL_FE_CAP_pngOverflow) return 0;
-  return TGL_FE_GF_fileCreate(name, TGL_FE_CAP_pngBuffer, TGL_FE_CAP_pngLength, 1) ==
+  return TGL_FE_POSIX_fileCreate(name, TGL_FE_CAP_pngBuffer, TGL_FE_CAP_pngLength, 1) ==
          TGL_FE_GF_FILE_OK;
 }
 

@@ -12,9 +12,6 @@ extern "C" {
 #endif
 
 #define TGL_FE_CAP_SCALE_MAX 8
-// A GIF recording ends by itself after this many frames (3 minutes at 25
-// frames per second).
-#define TGL_FE_CAP_GIF_FRAMES_MAX 4500
 
 // Writes screen (64 x 64 colour indices) as an RGB PNG scaled by scale
 // (1..8), replacing name atomically. 1 on success.

@@ -47,7 +47,7 @@ static void TGL_FE_GF_stopRecording(void) {
   TGL_FE_GF_printLine("couldn't write demo file: recording stopped");
   TGL_FE_GF_demoFileClose();
   TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
-  TGL_FE_GF_parameters['r'] = 0;
+  TGL_FE_GF_setOption('r', 0);
 }
 
 // The record of frame with buttons could not be written (a full disk, a
@@ -122,7 +122,7 @@ static uint8_t TGL_FE_GF_countRewindFrames(void) {
 }
 
 void TGL_FE_GF_demoStart(void) {
-  uint8_t *p = TGL_FE_GF_parameters;
+  const uint8_t *p = TGL_FE_GF_parameters;
   if (p['p']) {
     uint8_t result = TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ);
     // A rewind first counts its frames; a file that cannot be read again
@@ -137,14 +137,14 @@ void TGL_FE_GF_demoStart(void) {
     } else {
       if (result == TGL_FE_GF_FILE_KEPT) {
         // Not a regular file: nothing is recorded into it either.
-        p['r'] = 0;
+        TGL_FE_GF_setOption('r', 0);
       } else {
         TGL_FE_GF_printLine("couldn't open demo file for reading");
       }
-      p['p'] = 0;
-      p['P'] = 0;
+      TGL_FE_GF_setOption('p', 0);
+      TGL_FE_GF_setOption('P', 0);
       // Nothing to replay: start paused now, as without a demo option.
-      if (p['S']) TGL_FE_GF_paused = 1;
+      if (p['S']) TGL_FE_GF_setPaused(1);
     }
   }
   // During a replay recording starts later, appending, when the replay ends;
@@ -156,7 +156,7 @@ void TGL_FE_GF_demoStart(void) {
     } else {
       if (result == TGL_FE_GF_FILE_FAILED)
         TGL_FE_GF_printLine("couldn't open demo file for writing");
-      p['r'] = 0;
+      TGL_FE_GF_setOption('r', 0);
     }
   }
 }
@@ -192,13 +192,13 @@ static void TGL_FE_GF_endReplay(void) {
   TGL_FE_GF_demoNextFrame = TGL_FE_GF_DEMO_END;
   TGL_FE_GF_demoPending = 0;
   TGL_FE_GF_demoFileClose();
-  uint8_t *p = TGL_FE_GF_parameters;
+  const uint8_t *p = TGL_FE_GF_parameters;
   TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_HELD;
   if (p['r']) {
     // Recording continues in the same file, compared against the byte just
     // applied, from the next frame on.
-    p['p'] = 0;
-    p['P'] = 0;
+    TGL_FE_GF_setOption('p', 0);
+    TGL_FE_GF_setOption('P', 0);
     TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
     if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_APPEND) == TGL_FE_GF_FILE_OK) {
       TGL_FE_GF_startWriting();
@@ -209,10 +209,10 @@ static void TGL_FE_GF_endReplay(void) {
           TGL_FE_GF_stopRecording();
       }
     } else {
-      p['r'] = 0;
+      TGL_FE_GF_setOption('r', 0);
     }
   }
-  if (p['S']) TGL_FE_GF_paused = 1;
+  if (p['S']) TGL_FE_GF_setPaused(1);
 }
 
 void TGL_FE_GF_readNextDemoRecord(void) {

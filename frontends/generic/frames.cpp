@@ -2,8 +2,10 @@
 #include <string.h>
 
 #include "tgl.h"
+#include "tgl_gf_audio.h"
 #include "tgl_gf_demo.h"
 #include "tgl_gf_frames.h"
+#include "tgl_gf_gif.h"
 #include "tgl_gf_input.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
@@ -12,7 +14,6 @@
 
 uint32_t TGL_FE_GF_nextFrameTime;
 int32_t TGL_FE_GF_frameTimes;
-void (*TGL_FE_GF_frameObserver)(void);
 // The last pass ended inside a rewind because the platform asked it to
 // yield: the next due pass goes on with it.
 static uint8_t TGL_FE_GF_rewindYielded;
@@ -30,29 +31,47 @@ uint16_t TGL_FE_GF_framePeriod(void) {
   return (uint16_t)(5 * mult);
 }
 
+static void TGL_FE_GF_screenshotKey(void) {
+  TGL_FE_GF_takeScreenshot(_TGL_frame);
+}
+
+static void TGL_FE_GF_volumeUpKey(void) {
+  if (TGL_FE_GF_stepLevel('v', 1)) TGL_FE_GF_printLine("volume +");
+}
+
+static void TGL_FE_GF_volumeDownKey(void) {
+  if (TGL_FE_GF_stepLevel('v', -1)) TGL_FE_GF_printLine("volume -");
+}
+
+static void TGL_FE_GF_speedUpKey(void) {
+  if (TGL_FE_GF_stepLevel('b', 1)) TGL_FE_GF_printLine("speed +");
+}
+
+static void TGL_FE_GF_speedDownKey(void) {
+  if (TGL_FE_GF_stepLevel('b', -1)) TGL_FE_GF_printLine("speed -");
+}
+
+static void TGL_FE_GF_pauseKey(void) {
+  TGL_FE_GF_setPaused(!TGL_FE_GF_paused);
+  TGL_FE_GF_printLine(TGL_FE_GF_paused ? "paused" : "resumed");
+}
+
+// The front-end keys in the order they are tested, each with its position
+// in TGL_FE_GF_keyStates and what a press does (within its limits).
+static const struct {
+  char key;
+  uint8_t position;
+  void (*action)(void);
+} TGL_FE_GF_frontEndKeys[] = {
+    {'g', 6, TGL_FE_GF_toggleGif},   {'t', 0, TGL_FE_GF_screenshotKey},
+    {'i', 1, TGL_FE_GF_volumeUpKey}, {'u', 2, TGL_FE_GF_volumeDownKey},
+    {'m', 3, TGL_FE_GF_speedUpKey},  {'n', 4, TGL_FE_GF_speedDownKey},
+    {'p', 5, TGL_FE_GF_pauseKey},
+};
+
 void TGL_FE_GF_handleFrontEndKeys(void) {
-  uint8_t *p = TGL_FE_GF_parameters;
-  if (TGL_FE_GF_handleKey('t', 0) == 1) TGL_FE_GF_takeScreenshot(_TGL_frame);
-  if (TGL_FE_GF_handleKey('i', 1) == 1 && p['v'] < '8') {
-    p['v']++;
-    TGL_FE_GF_printLine("volume +");
-  }
-  if (TGL_FE_GF_handleKey('u', 2) == 1 && p['v'] > '0') {
-    p['v']--;
-    TGL_FE_GF_printLine("volume -");
-  }
-  if (TGL_FE_GF_handleKey('m', 3) == 1 && p['b'] < '5') {
-    p['b']++;
-    TGL_FE_GF_printLine("speed +");
-  }
-  if (TGL_FE_GF_handleKey('n', 4) == 1 && p['b'] > '1') {
-    p['b']--;
-    TGL_FE_GF_printLine("speed -");
-  }
-  if (TGL_FE_GF_handleKey('p', 5) == 1) {
-    TGL_FE_GF_paused = !TGL_FE_GF_paused;
-    TGL_FE_GF_printLine(TGL_FE_GF_paused ? "paused" : "resumed");
-  }
+  for (const auto &k : TGL_FE_GF_frontEndKeys)
+    if (TGL_FE_GF_handleKey((uint8_t)k.key, k.position) == 1) k.action();
 }
 
 void TGL_FE_GF_frameTimeLine(uint32_t frame, int32_t frameTimes, char *line) {
@@ -78,17 +97,17 @@ void TGL_FE_GF_skippedFramesLine(uint32_t frames, char *line) {
   TGL_FE_GF_appendText(end, " frames");
 }
 
-uint8_t TGL_FE_GF_runFrame(void) {
+uint8_t TGL_FE_GF_runFrame(uint8_t shown) {
   TGL_FE_GF_demoBeforeFrame();
-  // A frame of a rewind that has records left is never shown: it runs
-  // without pixel output (the game's course is the same). The rewind's last
-  // frame, the one that reaches the end of the file, and every frame after
-  // it draw, so the screen shows exactly what a full replay would.
-  TGL_FE_setPixelOutput(!TGL_FE_GF_demoRewinding());
-  TGL_FE_GF_frameButtons = 0;
+  // A frame of a rewind that has records left is never shown by a pass: it
+  // runs without pixel output (the game's course is the same). The rewind's
+  // last frame, the one that reaches the end of the file, and every frame
+  // after it draw, so the screen shows exactly what a full replay would.
+  TGL_FE_setPixelOutput(shown || !TGL_FE_GF_demoRewinding());
+  TGL_FE_GF_startFrameButtons();
   uint8_t result = TGL_FE_loop();
   TGL_FE_GF_demoAfterFrame(TGL_FE_GF_frameButtons);
-  if (TGL_FE_GF_frameObserver) TGL_FE_GF_frameObserver();
+  TGL_FE_GF_gifCapture();
   return result;
 }
 
@@ -108,7 +127,7 @@ uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
     if (rewind && frames % TGL_FE_GF_REWIND_POLL_FRAMES == 0) {
       uint8_t answer = TGL_FE_GF_rewindPoll();
       if (answer == TGL_FE_GF_REWIND_QUIT) {
-        TGL_FE_GF_running = 0;
+        TGL_FE_GF_stop();
         break;
       }
       if (answer == TGL_FE_GF_REWIND_YIELD) {
@@ -123,7 +142,7 @@ uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
       // Kept in wrapping unsigned arithmetic: the running sum minus the
       // clock may leave the signed range.
       TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes - TGL_FE_GF_microseconds());
-      uint8_t result = TGL_FE_GF_runFrame();
+      uint8_t result = TGL_FE_GF_runFrame(0);
       TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes + TGL_FE_GF_microseconds());
       if (p['d'] && _TGL_frame % 64 == 0) {
         char line[TGL_FE_GF_FRAME_LINE_SIZE];
@@ -134,7 +153,7 @@ uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
       // The game's end request ends the run after this frame: no frame of
       // the game runs after it, also within a catch-up or a rewind.
       if (!result) {
-        TGL_FE_GF_running = 0;
+        TGL_FE_GF_stop();
         if (!rewind) TGL_FE_GF_nextFrameTime += period;
         break;
       }
@@ -172,7 +191,6 @@ uint16_t TGL_FE_GF_sleepTime(uint32_t time) {
 }
 
 void TGL_FE_GF_resetFrames(void) {
-  TGL_FE_GF_frameObserver = 0;
   TGL_FE_GF_nextFrameTime = 0;
   TGL_FE_GF_frameTimes = 0;
   TGL_FE_GF_rewindYielded = 0;

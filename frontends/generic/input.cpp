@@ -1,4 +1,5 @@
-// The button hook and key handling shared by every front-end with keys.
+// The button hook's answer and key handling shared by every front-end with
+// keys.
 #include "tgl_gf_demo.h"
 #include "tgl_gf_input.h"
 #include "tgl_gf_platform.h"
@@ -16,6 +17,10 @@ static const char TGL_FE_GF_keys1[TGL_BUTTON_COUNT] = {'w', 's', 'a', 'd', 'j', 
 static const char TGL_FE_GF_keys2[TGL_BUTTON_COUNT] = {'U', 'D', 'L', 'R', 'y', 'x', 'c'};
 static const char TGL_FE_GF_keys3[TGL_BUTTON_COUNT] = {0, 0, 0, 0, 'z', 'Y', 'Z'};
 static const char TGL_FE_GF_keys4[TGL_BUTTON_COUNT] = {0, 0, 0, 0, 'X', 0, 0};
+
+uint8_t TGL_FE_GF_buttonKey(uint8_t button) {
+  return button < TGL_BUTTON_COUNT ? (uint8_t)TGL_FE_GF_keys1[button] : 0;
+}
 
 void TGL_FE_GF_keyWentDown(uint8_t keyChar) {
   if (keyChar < 128) TGL_FE_GF_taps[keyChar >> 5] |= (uint32_t)1 << (keyChar & 31);
@@ -48,7 +53,7 @@ uint8_t TGL_FE_GF_escapePressed(void) {
   return down;
 }
 
-uint8_t TGL_FE_buttonPressed(uint8_t button) {
+uint8_t TGL_FE_GF_buttonPressed(uint8_t button) {
   if (button >= TGL_BUTTON_COUNT) return 0;
   uint8_t liveKeys;
   uint8_t pressed = TGL_FE_GF_demoButton(button, &liveKeys);
@@ -60,6 +65,10 @@ uint8_t TGL_FE_buttonPressed(uint8_t button) {
   }
   if (pressed) TGL_FE_GF_frameButtons = (uint8_t)(TGL_FE_GF_frameButtons | (1 << button));
   return pressed;
+}
+
+void TGL_FE_GF_startFrameButtons(void) {
+  TGL_FE_GF_frameButtons = 0;
 }
 
 uint8_t TGL_FE_GF_handleKey(uint8_t key, uint8_t position) {

@@ -1,5 +1,8 @@
 // Options, their messages, help text and the extension hook.
+#include <string.h>
+
 #include "tgl.h"
+#include "tgl_gf_names.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_text.h"
@@ -16,8 +19,8 @@ const TGL_FE_GF_ValueOption TGL_FE_GF_valueOptions[TGL_FE_GF_VALUE_OPTION_COUNT]
 };
 
 // Each entry line: two spaces, the key or option in a field of 17, the text.
+// The game's name comes first, and again at the end of the -H line.
 static const char TGL_FE_GF_helpText[] =
-    "ramplet\n"
     "  made with TGL (TinyGameLoom) library v. 0.1d\n"
     "  SDL2 (generic frontend)\n"
     "controls:\n"
@@ -41,7 +44,8 @@ static const char TGL_FE_GF_helpText[] =
     "  -P               like -p but rewind to end (\"load state\")\n"
     "  -l               turns on -P and -r (save/load via demos)\n"
     "  -S               start paused\n"
-    "  -H               run in $XDG_DATA_HOME/ramplet (desktop menu)";
+    "  -H               run in $XDG_DATA_HOME/";
+static const char TGL_FE_GF_helpEnd[] = " (desktop menu)";
 
 // The options that stand alone.
 static const char TGL_FE_GF_flagOptions[] = "hdurpPlSH";
@@ -136,7 +140,47 @@ void TGL_FE_GF_reportArguments(int argc, char **argv) {
 }
 
 void TGL_FE_GF_printHelp(void) {
-  TGL_FE_GF_printLine(TGL_FE_GF_helpText);
+  static char text[sizeof TGL_FE_GF_helpText + sizeof TGL_FE_GF_helpEnd + 2 * TGL_FE_GF_NAME_SIZE];
+  char *end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(text, TGL_FE_GF_name()), "\n");
+  end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, TGL_FE_GF_helpText), TGL_FE_GF_name());
+  TGL_FE_GF_appendText(end, TGL_FE_GF_helpEnd);
+  TGL_FE_GF_printLine(text);
+}
+
+void TGL_FE_GF_setOption(char letter, uint8_t value) {
+  TGL_FE_GF_parameters[(uint8_t)letter & 127] = value;
+}
+
+uint8_t TGL_FE_GF_stepLevel(char letter, int8_t step) {
+  for (uint8_t i = 0; i < TGL_FE_GF_VALUE_OPTION_COUNT; i++) {
+    const TGL_FE_GF_ValueOption *o = &TGL_FE_GF_valueOptions[i];
+    if (o->letter != letter) continue;
+    uint8_t *entry = &TGL_FE_GF_parameters[(uint8_t)letter];
+    if (step > 0 && *entry < (uint8_t)o->highest) {
+      (*entry)++;
+      return 1;
+    }
+    if (step < 0 && *entry > (uint8_t)o->lowest) {
+      (*entry)--;
+      return 1;
+    }
+    return 0;
+  }
+  return 0;
+}
+
+void TGL_FE_GF_stop(void) {
+  TGL_FE_GF_running = 0;
+}
+
+void TGL_FE_GF_setPaused(uint8_t paused) {
+  TGL_FE_GF_paused = paused ? 1 : 0;
+}
+
+void TGL_FE_GF_resetOptions(void) {
+  memset(TGL_FE_GF_parameters, 0, sizeof TGL_FE_GF_parameters);
+  TGL_FE_GF_running = 1;
+  TGL_FE_GF_paused = 0;
 }
 
 void TGL_FE_GF_applyOptions(void) {
@@ -153,7 +197,7 @@ void TGL_FE_GF_applyOptions(void) {
     p['r'] = 1;
   }
   if (p['P']) p['p'] = 1;
-  if (p['S'] && !p['p']) TGL_FE_GF_paused = 1;
+  if (p['S'] && !p['p']) TGL_FE_GF_setPaused(1);
 }
 
 const char *TGL_FE_GF_extension(const char *string) {

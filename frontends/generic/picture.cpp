@@ -30,9 +30,9 @@ void TGL_FE_GF_screenshotBytes(const uint8_t *screen, uint8_t *out) {
     TGL_colorToRGB(screen[i], &rgb[0], &rgb[1], &rgb[2]);
 }
 
-void TGL_FE_GF_screenshotName(uint32_t frame, uint16_t suffix, char *name) {
+void TGL_FE_GF_screenshotName(const char *game, uint32_t frame, uint16_t suffix, char *name) {
   char high[3], low[3];
-  char *end = TGL_FE_GF_appendText(name, "ramplet_");
+  char *end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(name, game), "_");
   end = TGL_FE_GF_appendText(end, TGL_FE_GF_byteToHex((uint8_t)(frame >> 8), high));
   end = TGL_FE_GF_appendText(end, TGL_FE_GF_byteToHex((uint8_t)frame, low));
   if (suffix >= 2) {

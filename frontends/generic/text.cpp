@@ -18,3 +18,9 @@ char *TGL_FE_GF_appendText(char *out, const char *text) {
   *out = 0;
   return out;
 }
+
+char *TGL_FE_GF_appendTextAtMost(char *out, const char *text, uint16_t most) {
+  while (*text && most--) *out++ = *text++;
+  *out = 0;
+  return out;
+}

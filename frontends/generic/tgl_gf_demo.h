@@ -1,4 +1,5 @@
-// The demo: recording the buttons to "ramplet.rec" and playing them back.
+// The demo: recording the buttons to the demo file (NAME.rec,
+// "ramplet.rec" for ramplet) and playing them back.
 //
 // The file is text, one 12-byte record per change of the held buttons,
 // "FFFFFFFF BB\n": the frame number and the button byte in lower-case hex.
@@ -22,7 +23,6 @@ extern "C" {
 
 // The record format ----------------------------------------------------------
 
-#define TGL_FE_GF_DEMO_FILE "ramplet.rec"
 // The frame of no further record. A record that names this frame is not a
 // record: it could never be told from the end.
 #define TGL_FE_GF_DEMO_END 0xFFFFFFFFu
@@ -60,6 +60,7 @@ uint8_t TGL_FE_GF_buttonsFromDemoByte(uint8_t demoByte);
 #define TGL_FE_GF_DEMO_REWIND 2  // reading records, all frames in one pass
 #define TGL_FE_GF_DEMO_RECORD 3  // writing a record per change
 #define TGL_FE_GF_DEMO_HELD 4    // a replay without recording has ended: its last buttons stay
+// This module's state, written only by its functions.
 extern uint8_t TGL_FE_GF_demoMode;
 
 // Frame of the record read but not yet applied, or TGL_FE_GF_DEMO_END.

@@ -20,23 +20,20 @@ extern uint32_t TGL_FE_GF_nextFrameTime;
 // Microseconds spent inside frames since the last frame-time line.
 extern int32_t TGL_FE_GF_frameTimes;
 
-// When set, called after every frame that runs, with TGL_FE_GF_screen
-// holding that frame's picture (a desktop front-end's GIF capture). Frames
-// that do not run (paused) are not seen.
-extern void (*TGL_FE_GF_frameObserver)(void);
-
 // 1 when time (ms) has reached the due time of the next frame.
 uint8_t TGL_FE_GF_frameDue(uint32_t time);
 // Frame period in ms at the current speed entry: 160, 80, 40, 20, 10 for
 // "1".."5".
 uint16_t TGL_FE_GF_framePeriod(void);
-// Runs the front-end keys in order: T screenshot, I volume +, U volume -,
-// M speed +, N speed -, P pause; each fires once per press, within limits.
+// Runs the front-end keys in order, from one table: G GIF, T screenshot,
+// I volume +, U volume -, M speed +, N speed -, P pause; each fires once
+// per press, within its limits.
 void TGL_FE_GF_handleFrontEndKeys(void);
-// Runs one frame: the demo step, TGL_FE_loop, the recording step. Returns
-// what the game returned (0: it asks to end the program). Frames of a
-// rewind but its last run with pixel output off.
-uint8_t TGL_FE_GF_runFrame(void);
+// Runs one frame: the demo step, TGL_FE_loop, the
+// recording step, the GIF's capture. Returns what the game returned (0: it
+// asks to end the program). Unless shown is set, frames of a rewind but its
+// last run with pixel output off.
+uint8_t TGL_FE_GF_runFrame(uint8_t shown);
 // The frame loop of a due pass measured against time (ms): runs the frames
 // due (all of a pending rewind back to back, unless the rewind poll asks to
 // yield: then the pass ends there), advances the due time, prints the debug

@@ -12,12 +12,25 @@
 extern "C" {
 #endif
 
+// The state below belongs to this module: everyone reads it, and only the
+// functions of this header write it.
+
 // Bit n set while front-end key position n was down at its last check.
 extern uint32_t TGL_FE_GF_keyStates;
 // The buttons (bit i is button id i) that the hook has reported pressed in
 // the frame being computed: what the frame used.
 extern uint8_t TGL_FE_GF_frameButtons;
 
+// The button hook (the layer's TGL_FE_buttonPressed): whether button (0..6)
+// is pressed in the frame being computed, by the demo's buttons or a key
+// held (four key characters per button: "wsadjkl", "UDLRyxc", then "z",
+// "Y", "Z" and "X" for A, B and C). Notes it in TGL_FE_GF_frameButtons.
+uint8_t TGL_FE_GF_buttonPressed(uint8_t button);
+// The first key character of button (0..6): "wsadjkl"; 0 for any other id.
+// A platform that reads buttons rather than keys (a pad) answers these.
+uint8_t TGL_FE_GF_buttonKey(uint8_t button);
+// Before a frame: no button reported pressed yet.
+void TGL_FE_GF_startFrameButtons(void);
 // The platform reports a key character that went down (from its key or
 // controller events). Until it is next read, the key counts as held, so a
 // press and release between two frames is still seen once.

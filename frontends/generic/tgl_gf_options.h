@@ -12,6 +12,9 @@ extern "C" {
 
 #define TGL_FE_GF_PARAMETER_COUNT 128
 
+// The state below belongs to this module: everyone reads it, and only the
+// functions of this header write it.
+
 // The option table, indexed by option letter: 0 absent, 1 for "-X", the
 // character code of V for "-XV". Also the live store of the volume ('v',
 // "0".."8") and speed ('b', "1".."5") levels, the one home of both.
@@ -20,6 +23,19 @@ extern uint8_t TGL_FE_GF_parameters[TGL_FE_GF_PARAMETER_COUNT];
 extern uint8_t TGL_FE_GF_running;
 // 1 while the game is paused; starts at 0.
 extern uint8_t TGL_FE_GF_paused;
+
+// Sets the entry of letter (a tool's own options, the end of a replay).
+void TGL_FE_GF_setOption(char letter, uint8_t value);
+// Moves the volume ('v') or speed ('b') level one step up (step 1) or down
+// (step -1) within its values; 1 when it moved, 0 at its limit.
+uint8_t TGL_FE_GF_stepLevel(char letter, int8_t step);
+// Ends the run: the main loop stops after this pass (a quit event, Escape,
+// the game's end request, a quit during a rewind).
+void TGL_FE_GF_stop(void);
+// Pauses (1) or resumes (0) the game.
+void TGL_FE_GF_setPaused(uint8_t paused);
+// Back to program start: every option absent, running, not paused.
+void TGL_FE_GF_resetOptions(void);
 // The one-byte empty string answered to every extension request.
 extern const char TGL_FE_emptyString[1];
 
@@ -50,7 +66,8 @@ void TGL_FE_GF_reportArguments(int argc, char **argv);
 // (with a replay the pause comes when it ends, or at once when the demo
 // file cannot be read).
 void TGL_FE_GF_applyOptions(void);
-// Prints the 25-line help text.
+// Prints the 25-line help text; its first line is the game's name, and -H
+// names the game's data directory.
 void TGL_FE_GF_printHelp(void);
 // The extension hook's answer: TGL_FE_emptyString for every request.
 const char *TGL_FE_GF_extension(const char *string);

@@ -14,6 +14,9 @@ char *TGL_FE_GF_uintToStr(uint32_t value, char *out);
 // Copies text (without its NUL) to out and NUL-terminates; returns the
 // position of the NUL, so pieces chain.
 char *TGL_FE_GF_appendText(char *out, const char *text);
+// The same for at most most characters of text (a name handed in from
+// outside, cut to the line it goes into).
+char *TGL_FE_GF_appendTextAtMost(char *out, const char *text, uint16_t most);
 
 #ifdef __cplusplus
 }

@@ -1,20 +1,16 @@
-// The libretro API of the core: the game is built in (no content file), one
-// retro_run is one frame of the console, the screen leaves as XRGB8888 at
-// 25 frames per second, the sounds at 8000 samples per second, the RetroPad
+// The libretro API of the core, a platform of the generic layer whose host
+// schedules the frames: the game is built in (no content file), one
+// retro_run is one step of the layer, the screen leaves as XRGB8888 at 25
+// frames per second, the sounds at 8000 samples per second, the RetroPad
 // drives the seven buttons (its A confirms, its B goes back), and the save
 // memory and save states go to the loading front-end.
 #include <libretro.h>
 #include <stdio.h>
 #include <string.h>
 
-#include "tgl_gf_screen.h"
-#include "tgl_gf_sound.h"
+#include "tgl_generic.h"
 #include "tgl_retro.h"
 
-uint8_t TGL_FE_RETRO_screen[TGL_FE_GF_SCREEN_SIZE];
-uint8_t TGL_FE_RETRO_saveMemory[TGL_SAVE_SIZE];
-int8_t TGL_FE_RETRO_currentSound = -1;
-uint16_t TGL_FE_RETRO_soundPosition;
 uint8_t TGL_FE_RETRO_started;
 uint8_t TGL_FE_RETRO_ended;
 
@@ -37,8 +33,6 @@ static retro_log_printf_t TGL_FE_RETRO_log;
 
 // Buttons held in the frame being computed: bit i is button id i.
 static uint8_t TGL_FE_RETRO_buttons;
-// The volume option, 0 (silent) to 8.
-static uint8_t TGL_FE_RETRO_volume = TGL_FE_RETRO_DEFAULT_VOLUME;
 
 // The frame handed to the front-end, a frame's samples, and the same as
 // interleaved stereo pairs (libretro audio is always stereo). Platform
@@ -46,8 +40,6 @@ static uint8_t TGL_FE_RETRO_volume = TGL_FE_RETRO_DEFAULT_VOLUME;
 static uint32_t TGL_FE_RETRO_frame[TGL_FE_GF_SCREEN_SIZE];
 static int16_t TGL_FE_RETRO_mono[TGL_FE_RETRO_FRAME_SAMPLES];
 static int16_t TGL_FE_RETRO_samples[2 * TGL_FE_RETRO_FRAME_SAMPLES];
-
-static const char TGL_FE_RETRO_emptyString[1] = {0};
 
 // One line of the front-end's log, or of standard output without one.
 static void TGL_FE_RETRO_message(enum retro_log_level level, const char *line) {
@@ -57,37 +49,35 @@ static void TGL_FE_RETRO_message(enum retro_log_level level, const char *line) {
     printf("%s\n", line);
 }
 
+// An error line, "NAME: what" for the game's name.
+static void TGL_FE_RETRO_error(const char *what) {
+  char line[128];
+  snprintf(line, sizeof line, "%s: %s", TGL_FE_GF_name(), what);
+  TGL_FE_RETRO_message(RETRO_LOG_ERROR, line);
+}
+
 // ---------------------------------------------------------------------------
-// The hooks of tgl.h
+// The platform table
 // ---------------------------------------------------------------------------
 
-void TGL_FE_drawPixel(uint8_t x, uint8_t y, uint8_t color) {
-  TGL_FE_RETRO_screen[y * TGL_SCREEN_WIDTH + x] = color;
+// A button is held when its first key character is (the layer reads the
+// buttons by key character): the pad's buttons of this frame.
+static uint8_t TGL_FE_RETRO_keyPressed(uint8_t keyChar) {
+  for (uint8_t button = 0; button < TGL_BUTTON_COUNT; button++)
+    if (keyChar == TGL_FE_GF_buttonKey(button))
+      return (uint8_t)((TGL_FE_RETRO_buttons >> button) & 1);
+  return 0;
 }
 
-uint8_t TGL_FE_buttonPressed(uint8_t button) {
-  if (button >= TGL_BUTTON_COUNT) return 0;
-  return (uint8_t)((TGL_FE_RETRO_buttons >> button) & 1);
-}
+static TGL_FE_GF_Platform TGL_FE_RETRO_table;
 
-void TGL_FE_playSound(uint8_t sound) {
-  TGL_FE_RETRO_currentSound = (int8_t)sound;
-  TGL_FE_RETRO_soundPosition = 0;
-}
-
-// The save memory is the front-end's save RAM itself, which it has filled
-// before the first frame; there is nothing to load or write here.
-void TGL_FE_save(uint8_t index, uint8_t data) {
-  if (index < TGL_SAVE_SIZE) TGL_FE_RETRO_saveMemory[index] = data;
-}
-
-uint8_t TGL_FE_load(uint8_t index) {
-  return index < TGL_SAVE_SIZE ? TGL_FE_RETRO_saveMemory[index] : 0;
-}
-
-const char *TGL_FE_extension(const char *string) {
-  (void)string;
-  return TGL_FE_RETRO_emptyString;
+// No window, clock, files or lines of its own: the host shows the frames,
+// plays the samples and keeps the save memory (the layer's, handed to it as
+// its save RAM; without a save file call the layer leaves it to the host).
+const TGL_FE_GF_Platform *TGL_FE_RETRO_platform(void) {
+  TGL_FE_GF_Platform *t = &TGL_FE_RETRO_table;
+  t->keyPressed = TGL_FE_RETRO_keyPressed;
+  return t;
 }
 
 // ---------------------------------------------------------------------------
@@ -176,14 +166,16 @@ static void TGL_FE_RETRO_declareOptions(void) {
   TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_VARIABLES, (void *)TGL_FE_RETRO_variables);
 }
 
-// The volume level of the option; a missing or unknown value is the default.
-static void TGL_FE_RETRO_readOptions(void) {
+// The volume level of the option, into the layer's option table; a missing
+// or unknown value is the default.
+void TGL_FE_RETRO_readOptions(void) {
   struct retro_variable variable = {TGL_FE_RETRO_VOLUME_KEY, NULL};
   uint8_t volume = TGL_FE_RETRO_DEFAULT_VOLUME;
-  if (TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) && variable.value &&
+  if (TGL_FE_RETRO_environment &&
+      TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) && variable.value &&
       variable.value[0] >= '0' && variable.value[0] <= '8' && variable.value[1] == 0)
     volume = (uint8_t)(variable.value[0] - '0');
-  TGL_FE_RETRO_volume = volume;
+  TGL_FE_GF_setOption('v', (uint8_t)('0' + volume));
 }
 
 // ---------------------------------------------------------------------------
@@ -229,7 +221,7 @@ RETRO_API void retro_set_input_state(retro_input_state_t inputState) {
 // The console comes up as at program start; a core started again in the same
 // process gets its empty save memory and its client's start values back.
 RETRO_API void retro_init(void) {
-  memset(TGL_FE_RETRO_saveMemory, 0, sizeof TGL_FE_RETRO_saveMemory);
+  TGL_FE_GF_resetSave();
   TGL_FE_RETRO_powerCycle();
 }
 
@@ -237,7 +229,9 @@ RETRO_API void retro_deinit(void) {}
 
 RETRO_API void retro_get_system_info(struct retro_system_info *info) {
   memset(info, 0, sizeof *info);
-  info->library_name = "ramplet";
+  // The game's name: the core's name in the front-end's menus, and the
+  // name of its save memory and states (NAME.srm, NAME.state).
+  info->library_name = TGL_FE_GF_name();
   info->library_version = TGL_FE_RETRO_VERSION;
   info->valid_extensions = NULL;
   info->need_fullpath = false;
@@ -270,20 +264,22 @@ RETRO_API void retro_run(void) {
     TGL_FE_RETRO_readOptions();
   TGL_FE_RETRO_readPad();
   if (!TGL_FE_RETRO_started) {
-    TGL_FE_init();
+    // The layer's start-up without a command line: the options as the core
+    // set them, the client's start.
+    TGL_FE_GF_startUp(0, NULL, TGL_FE_RETRO_platform());
     TGL_FE_RETRO_started = 1;
   }
-  if (!TGL_FE_RETRO_ended && TGL_FE_loop() == 0) {
+  if (!TGL_FE_RETRO_ended && TGL_FE_GF_step() == 0) {
     TGL_FE_RETRO_ended = 1;
     TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SHUTDOWN, NULL);
   }
-  TGL_FE_GF_screenToXRGB(TGL_FE_RETRO_screen, TGL_FE_RETRO_frame);
+  TGL_FE_GF_screenToXRGB(TGL_FE_GF_screen, TGL_FE_RETRO_frame);
   TGL_FE_RETRO_videoRefresh(TGL_FE_RETRO_frame, TGL_SCREEN_WIDTH, TGL_SCREEN_HEIGHT,
                             TGL_SCREEN_WIDTH * sizeof TGL_FE_RETRO_frame[0]);
   // The frame's 40 ms of sound, right after the frame that may have started
   // one: the sound continues where the last frame's samples stopped.
-  TGL_FE_GF_fillSamples(&TGL_FE_RETRO_currentSound, &TGL_FE_RETRO_soundPosition,
-                        TGL_FE_RETRO_volume, TGL_FE_RETRO_mono, TGL_FE_RETRO_FRAME_SAMPLES);
+  TGL_FE_GF_takeVolume();
+  TGL_FE_GF_fillSound(TGL_FE_RETRO_mono, TGL_FE_RETRO_FRAME_SAMPLES);
   for (uint16_t i = 0; i < TGL_FE_RETRO_FRAME_SAMPLES; i++) {
     TGL_FE_RETRO_samples[2 * i] = TGL_FE_RETRO_mono[i];
     TGL_FE_RETRO_samples[2 * i + 1] = TGL_FE_RETRO_mono[i];
@@ -322,12 +318,12 @@ RETRO_API void retro_cheat_set(unsigned index, bool enabled, const char *code) {
 RETRO_API bool retro_load_game(const struct retro_game_info *game) {
   (void)game;
   if (!TGL_FE_RETRO_keepOrRestoreClientStart()) {
-    TGL_FE_RETRO_message(RETRO_LOG_ERROR, "ramplet: the game's state is too large for the core");
+    TGL_FE_RETRO_error("the game's state is too large for the core");
     return false;
   }
   enum retro_pixel_format format = RETRO_PIXEL_FORMAT_XRGB8888;
   if (!TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) {
-    TGL_FE_RETRO_message(RETRO_LOG_ERROR, "ramplet: the front-end cannot show XRGB8888 pixels");
+    TGL_FE_RETRO_error("the front-end cannot show XRGB8888 pixels");
     return false;
   }
   TGL_FE_RETRO_environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS,
@@ -356,9 +352,9 @@ RETRO_API unsigned retro_get_region(void) {
 }
 
 RETRO_API void *retro_get_memory_data(unsigned id) {
-  return id == RETRO_MEMORY_SAVE_RAM ? TGL_FE_RETRO_saveMemory : NULL;
+  return id == RETRO_MEMORY_SAVE_RAM ? _TGL_FE_saveMemory : NULL;
 }
 
 RETRO_API size_t retro_get_memory_size(unsigned id) {
-  return id == RETRO_MEMORY_SAVE_RAM ? sizeof TGL_FE_RETRO_saveMemory : 0;
+  return id == RETRO_MEMORY_SAVE_RAM ? sizeof _TGL_FE_saveMemory : 0;
 }

@@ -5,18 +5,22 @@
 // the lists' owners test that none is left out.
 #include <string.h>
 
+#include "tgl_generic.h"
 #include "tgl_gf_state.h"
 #include "tgl_retro.h"
 
-// This front-end's state that lasts from one frame to the next. The screen
-// is kept whole: the library never clears it by itself, so a client may
-// leave pixels of earlier frames standing. The buttons are not state: every
-// retro_run reads them afresh before its frame.
+// This front-end's state that lasts from one frame to the next: the
+// layer's screen, save memory and current sound, and the core's start-up
+// and end flags. The screen is kept whole: the library never clears it by
+// itself, so a client may leave pixels of earlier frames standing. The
+// buttons are not state: every retro_run reads them afresh before its
+// frame. The layer's other state holds nothing from one step to the next
+// on this platform (no keys but the pad's, no demo, no clock, no GIF).
 static constexpr TGL_StateBlock TGL_FE_RETRO_stateBlocks[] = {
-    {TGL_FE_RETRO_screen, sizeof TGL_FE_RETRO_screen},
-    {TGL_FE_RETRO_saveMemory, sizeof TGL_FE_RETRO_saveMemory},
-    {&TGL_FE_RETRO_currentSound, sizeof TGL_FE_RETRO_currentSound},
-    {&TGL_FE_RETRO_soundPosition, sizeof TGL_FE_RETRO_soundPosition},
+    {TGL_FE_GF_screen, sizeof TGL_FE_GF_screen},
+    {_TGL_FE_saveMemory, sizeof _TGL_FE_saveMemory},
+    {&SDL_currentSound, sizeof SDL_currentSound},
+    {&SDL_soundPosition, sizeof SDL_soundPosition},
     {&TGL_FE_RETRO_started, sizeof TGL_FE_RETRO_started},
     {&TGL_FE_RETRO_ended, sizeof TGL_FE_RETRO_ended},
 };
@@ -29,9 +33,8 @@ static constexpr TGL_StateBlock TGL_FE_RETRO_stateBlocks[] = {
 #define TGL_FE_RETRO_AT_POSITION 3
 #define TGL_FE_RETRO_AT_STARTED 4
 #define TGL_FE_RETRO_AT_ENDED 5
-static_assert(TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_SOUND].data == &TGL_FE_RETRO_currentSound &&
-                  TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_POSITION].data ==
-                      &TGL_FE_RETRO_soundPosition &&
+static_assert(TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_SOUND].data == &SDL_currentSound &&
+                  TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_POSITION].data == &SDL_soundPosition &&
                   TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_STARTED].data == &TGL_FE_RETRO_started &&
                   TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_ENDED].data == &TGL_FE_RETRO_ended,
               "the check reads each value at its place in the list");
@@ -40,7 +43,7 @@ static_assert(TGL_FE_RETRO_stateBlocks[TGL_FE_RETRO_AT_SOUND].data == &TGL_FE_RE
 #define TGL_FE_RETRO_STATE_LAYOUT 1
 
 // The screen's bytes are colours and the save memory's any bytes. The sound
-// is the sample player's (TGL_FE_GF_fillSamples): none (-1) with its
+// is the layer's sample player's (TGL_FE_GF_fillSound): none (-1) with its
 // position 0, or one of the four with the index of its next sample, below
 // its length; the flags are 0 or 1, and the end comes only after the start.
 static uint8_t TGL_FE_RETRO_stateValid(const uint8_t *const *candidates) {
@@ -102,9 +105,18 @@ uint8_t TGL_FE_RETRO_keepOrRestoreClientStart(void) {
 void TGL_FE_RETRO_powerCycle(void) {
   TGL_FE_reset();
   TGL_FE_RETRO_keepOrRestoreClientStart();
-  memset(TGL_FE_RETRO_screen, 0, sizeof TGL_FE_RETRO_screen);
-  TGL_FE_RETRO_currentSound = -1;
-  TGL_FE_RETRO_soundPosition = 0;
+  // The layer back to program start, every module but the save memory,
+  // which the host keeps; then this platform, and the host's options.
+  TGL_FE_GF_resetGif();
+  TGL_FE_GF_resetOptions();
+  TGL_FE_GF_resetDemo();
+  TGL_FE_GF_resetInput();
+  TGL_FE_GF_resetFrames();
+  TGL_FE_GF_resetScreen();
+  TGL_FE_GF_resetAudio();
+  TGL_FE_GF_resetLifecycle();
+  TGL_FE_GF_setPlatform(TGL_FE_RETRO_platform());
+  TGL_FE_RETRO_readOptions();
   TGL_FE_RETRO_started = 0;
   TGL_FE_RETRO_ended = 0;
 }

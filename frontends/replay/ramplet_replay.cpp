@@ -1,6 +1,7 @@
-// ramplet-replay: the game without a window. Replays a demo file on the
-// in-memory front-end as fast as the machine allows and writes pictures of
-// its frames, a trace of every frame, and the save memory.
+// ramplet-replay: the game without a window. A platform of the generic
+// layer with no window, no keys and no clock: it replays a demo file as
+// fast as the machine allows, a frame per step of the layer, and writes
+// pictures of its frames, a trace of every frame, and the save memory.
 //
 //   ramplet-replay [options] DEMO
 //
@@ -14,12 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "rpl.h"
 #include "tgl.h"
 #include "tgl_capture.h"
 #include "tgl_generic.h"
-#include "tgl_gf_posix.h"
-#include "tgl_memory.h"
+#include "tgl_posix.h"
 
 static const char TGL_FE_REPLAY_usage[] =
     "usage: ramplet-replay [options] DEMO\n"
@@ -47,17 +46,51 @@ static uint32_t TGL_FE_REPLAY_to = TGL_FE_GF_DEMO_END;
 static uint8_t TGL_FE_REPLAY_scale;  // 0: each output's default
 static uint8_t TGL_FE_REPLAY_trace;
 
-// The in-memory front-end has no clock, keys or rewind: the demo module
-// reaches only the file calls, but the layer's other calls must exist.
-uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
-  (void)keyChar;
-  return 0;
+// The save memory the game wrote, for the one write at the end, and
+// whether it wrote any; whether the save file must be left as it is.
+static uint8_t TGL_FE_REPLAY_saved[TGL_SAVE_SIZE];
+static uint8_t TGL_FE_REPLAY_gameSaved;
+static uint8_t TGL_FE_REPLAY_saveKeep = 1;
+
+// The platform's calls: the demo is the file the command line names, read
+// as given (through a link, from a pipe); the save file is --save's, read
+// at the start, and what the game writes is kept for the end.
+static uint8_t TGL_FE_REPLAY_demoFileOpen(const char *name, uint8_t mode) {
+  (void)name;
+  return TGL_FE_POSIX_demoFileOpen(TGL_FE_REPLAY_demo, mode);
 }
-uint32_t TGL_FE_GF_microseconds(void) {
-  return 0;
+
+static uint8_t TGL_FE_REPLAY_saveFileRead(const char *name, uint8_t *bytes, uint8_t size) {
+  (void)name;
+  if (!TGL_FE_REPLAY_save) return TGL_FE_GF_SAVE_MISSING;
+  TGL_FE_REPLAY_saveKeep =
+      TGL_FE_POSIX_saveFileRead(TGL_FE_REPLAY_save, bytes, size) == TGL_FE_GF_SAVE_KEEP;
+  // The layer hands over every change; whether the file may take them is
+  // decided at the end.
+  return TGL_FE_GF_SAVE_READ;
 }
-uint8_t TGL_FE_GF_rewindPoll(void) {
-  return 1;
+
+static uint8_t TGL_FE_REPLAY_saveFileWrite(const char *name, const uint8_t *bytes, uint8_t size) {
+  (void)name;
+  memcpy(TGL_FE_REPLAY_saved, bytes, size < TGL_SAVE_SIZE ? size : TGL_SAVE_SIZE);
+  TGL_FE_REPLAY_gameSaved = 1;
+  return TGL_FE_GF_FILE_OK;
+}
+
+static TGL_FE_GF_Platform TGL_FE_REPLAY_table;
+
+// No window, keys, clock or sound device: the status lines (to standard
+// error) and the files.
+static const TGL_FE_GF_Platform *TGL_FE_REPLAY_platform(void) {
+  TGL_FE_GF_Platform *t = &TGL_FE_REPLAY_table;
+  t->printLine = TGL_FE_POSIX_printLine;
+  t->demoFileOpen = TGL_FE_REPLAY_demoFileOpen;
+  t->demoFileReadByte = TGL_FE_POSIX_demoFileReadByte;
+  t->demoFileRestart = TGL_FE_POSIX_demoFileRestart;
+  t->demoFileClose = TGL_FE_POSIX_demoFileClose;
+  t->saveFileRead = TGL_FE_REPLAY_saveFileRead;
+  t->saveFileWrite = TGL_FE_REPLAY_saveFileWrite;
+  return t;
 }
 
 // Long work shows how far it is on standard error when that is a terminal:
@@ -154,7 +187,7 @@ static int TGL_FE_REPLAY_parse(int argc, char **argv, uint8_t *help) {
 // The outputs for the screen after frame, the one asked for.
 static uint8_t TGL_FE_REPLAY_writePictures(void) {
   uint8_t ok = 1;
-  if (TGL_FE_REPLAY_png && !TGL_FE_CAP_writePng(TGL_FE_REPLAY_png, TGL_FE_MEM_screen,
+  if (TGL_FE_REPLAY_png && !TGL_FE_CAP_writePng(TGL_FE_REPLAY_png, TGL_FE_GF_screen,
                                                 TGL_FE_REPLAY_scale ? TGL_FE_REPLAY_scale : 1)) {
     TGL_FE_REPLAY_endProgress();
     fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_png);
@@ -162,8 +195,8 @@ static uint8_t TGL_FE_REPLAY_writePictures(void) {
   }
   if (TGL_FE_REPLAY_ppm) {
     static uint8_t bytes[TGL_FE_GF_SCREENSHOT_SIZE];
-    TGL_FE_GF_screenshotBytes(TGL_FE_MEM_screen, bytes);
-    if (TGL_FE_GF_fileCreate(TGL_FE_REPLAY_ppm, bytes, sizeof bytes, 1) != TGL_FE_GF_FILE_OK) {
+    TGL_FE_GF_screenshotBytes(TGL_FE_GF_screen, bytes);
+    if (TGL_FE_POSIX_fileCreate(TGL_FE_REPLAY_ppm, bytes, sizeof bytes, 1) != TGL_FE_GF_FILE_OK) {
       TGL_FE_REPLAY_endProgress();
       fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_ppm);
       ok = 0;
@@ -180,52 +213,46 @@ int main(int argc, char **argv) {
     puts(TGL_FE_REPLAY_usage);
     return 0;
   }
-  TGL_FE_GF_startPosix();
+  // The layer at its program start; a tool that replayed several demos in
+  // one process would call this (and TGL_FE_reset) between them.
+  TGL_FE_GF_reset();
+  TGL_FE_POSIX_start();
   // The reader's status lines ("replaying inputs finished", skipped lines)
   // go to standard error, so a trace on standard output stays clean.
-  TGL_FE_GF_statusOutput = stderr;
+  TGL_FE_POSIX_statusOutput = stderr;
   // The demo is only read, from the file the command line names: through a
   // link, or from a pipe of the shell.
-  TGL_FE_GF_demoFileName = TGL_FE_REPLAY_demo;
-  TGL_FE_GF_demoFileAnyKind = 1;
-  static char saveTemporary[4096];
-  uint8_t saveKeep = 1;
-  if (TGL_FE_REPLAY_save) {
-    if (snprintf(saveTemporary, sizeof saveTemporary, "%s.tmp", TGL_FE_REPLAY_save) >=
-        (int)sizeof saveTemporary)
-      return TGL_FE_REPLAY_fail("save file name too long: ", TGL_FE_REPLAY_save);
-    TGL_FE_GF_saveFileName = TGL_FE_REPLAY_save;
-    TGL_FE_GF_saveTempFileName = saveTemporary;
-  }
-
-  TGL_FE_MEM_resetConsole();
-  RPL_resetState();
-  TGL_FE_GF_parameters['p'] = 1;
-  TGL_FE_GF_parameters['P'] = 1;
+  TGL_FE_POSIX_demoAnyKind = 1;
   struct stat demoStat;
   if (stat(TGL_FE_REPLAY_demo, &demoStat) == 0 && S_ISDIR(demoStat.st_mode)) {
     fprintf(stderr, "ramplet-replay: couldn't open demo file %s: it is a directory\n",
             TGL_FE_REPLAY_demo);
     return 1;
   }
-  if (TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ) != TGL_FE_GF_FILE_OK) {
+  if (TGL_FE_POSIX_demoFileOpen(TGL_FE_REPLAY_demo, TGL_FE_GF_FILE_READ) != TGL_FE_GF_FILE_OK) {
     fprintf(stderr, "ramplet-replay: couldn't open demo file %s\n", TGL_FE_REPLAY_demo);
     return 1;
   }
-  TGL_FE_GF_demoFileClose();
+  TGL_FE_POSIX_demoFileClose();
   if (TGL_FE_REPLAY_save) {
     // The save file is written under the lock of its own directory, where a
-    // game playing with it holds the lock.
-    static char saveDir[sizeof saveTemporary];
-    TGL_FE_GF_directoryOf(TGL_FE_REPLAY_save, saveDir, sizeof saveDir);
-    if (!TGL_FE_GF_lockDirectory(saveDir))
-      fprintf(stderr, "ramplet-replay: another ramplet runs in %s: not writing %s\n", saveDir,
-              TGL_FE_REPLAY_save);
-    saveKeep = TGL_FE_GF_saveFileRead(TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE) == TGL_FE_GF_SAVE_KEEP;
+    // game playing with it holds the lock; its temporary file is beside it.
+    static char saveDir[TGL_FE_POSIX_PATH_SIZE];
+    if (strlen(TGL_FE_REPLAY_save) + sizeof TGL_FE_POSIX_SAVE_TEMPORARY > sizeof saveDir ||
+        !TGL_FE_POSIX_directoryOf(TGL_FE_REPLAY_save, saveDir, sizeof saveDir))
+      return TGL_FE_REPLAY_fail("save file name too long: ", TGL_FE_REPLAY_save);
+    if (!TGL_FE_POSIX_lockDirectory(saveDir))
+      fprintf(stderr, "ramplet-replay: another %s runs in %s: not writing %s\n", TGL_FE_GF_name(),
+              saveDir, TGL_FE_REPLAY_save);
   }
 
-  TGL_FE_init();
-  TGL_FE_GF_demoStart();
+  // The save memory to start from, read before the game starts; then the
+  // game as ramplet -P runs it, without a command line of its own: the
+  // demo's records counted and the first one loaded.
+  TGL_FE_GF_setPlatform(TGL_FE_REPLAY_platform());
+  TGL_FE_GF_load(0);
+  TGL_FE_GF_setOption('P', 1);
+  TGL_FE_GF_startUp(0, NULL, TGL_FE_REPLAY_platform());
   if (TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_REWIND) {
     fprintf(stderr, "ramplet-replay: %s holds no demo records\n", TGL_FE_REPLAY_demo);
     return 1;
@@ -243,16 +270,14 @@ int main(int argc, char **argv) {
       TGL_FE_REPLAY_showProgress(1000, TGL_FE_GF_demoRewindFrames);
       TGL_FE_REPLAY_endProgress();
     }
-    TGL_FE_GF_demoBeforeFrame();
-    TGL_FE_MEM_buttons = TGL_FE_GF_buttonsFromDemoByte(TGL_FE_GF_buttonStates);
+    TGL_FE_GF_step();
     uint8_t last = TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_REWIND;
-    TGL_FE_loop();
     if (TGL_FE_REPLAY_progressOn && _TGL_frame % TGL_FE_REPLAY_PROGRESS_FRAMES == 0 &&
         _TGL_frame < TGL_FE_GF_demoRewindFrames)
       TGL_FE_REPLAY_showProgress(TGL_FE_GF_rewindProgress(), _TGL_frame);
     if (TGL_FE_REPLAY_trace)
       printf("%08lx %02x %08lx\n", (unsigned long)frame, TGL_FE_GF_buttonStates,
-             (unsigned long)TGL_FE_GF_screenHash(TGL_FE_MEM_screen));
+             (unsigned long)TGL_FE_GF_screenHash(TGL_FE_GF_screen));
     if (TGL_FE_REPLAY_gif && frame >= TGL_FE_REPLAY_from && frame <= TGL_FE_REPLAY_to) {
       if (!TGL_FE_CAP_gifRecording() && TGL_FE_CAP_gifFrames() == 0 &&
           !TGL_FE_CAP_gifStart(TGL_FE_REPLAY_gif, TGL_FE_REPLAY_scale ? TGL_FE_REPLAY_scale : 2)) {
@@ -260,7 +285,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
         return 1;
       }
-      if (!TGL_FE_CAP_gifAddFrame(TGL_FE_MEM_screen)) {
+      if (!TGL_FE_CAP_gifAddFrame(TGL_FE_GF_screen)) {
         TGL_FE_REPLAY_endProgress();
         fprintf(stderr, "ramplet-replay: couldn't write %s\n", TGL_FE_REPLAY_gif);
         return 1;
@@ -302,11 +327,12 @@ int main(int argc, char **argv) {
   // Asked to write the save memory back and the game saved: a save file
   // that was left as it is (its line said why) fails the run as a failed
   // write does.
-  if (TGL_FE_REPLAY_save && TGL_FE_MEM_calls.save) {
-    if (saveKeep) {
+  if (TGL_FE_REPLAY_save && TGL_FE_REPLAY_gameSaved) {
+    if (TGL_FE_REPLAY_saveKeep) {
       fprintf(stderr, "ramplet-replay: save file %s was not written\n", TGL_FE_REPLAY_save);
       ok = 0;
-    } else if (TGL_FE_GF_saveFileWrite(TGL_FE_MEM_saveMemory, TGL_SAVE_SIZE) != TGL_FE_GF_FILE_OK) {
+    } else if (TGL_FE_POSIX_saveFileWrite(TGL_FE_REPLAY_save, TGL_FE_REPLAY_saved, TGL_SAVE_SIZE) !=
+               TGL_FE_GF_FILE_OK) {
       fprintf(stderr, "ramplet-replay: couldn't write save file %s\n", TGL_FE_REPLAY_save);
       ok = 0;
     }

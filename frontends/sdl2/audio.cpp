@@ -1,18 +1,14 @@
 // Audio output: one mono device at 8000 samples per second through SDL2's
-// legacy callback interface, playing at most one sound at a time.
+// legacy callback interface, playing the layer's current sound.
 //
 // Threads: TGL_SDL_audioFillCallback runs on SDL2's audio thread, which
-// holds the device lock around every callback. The main thread starts a
-// sound only inside SDL_LockAudio/SDL_UnlockAudio, so a start reaches the
-// callback as one change and can never fall inside a callback and be undone
-// by its end-of-sound step. The volume level is the option table's byte,
-// written whole by the main thread. Without an open device there is no
-// other thread and the variables are set directly.
+// holds the device lock around every callback; the layer starts a sound
+// only inside TGL_SDL_lockAudio / TGL_SDL_unlockAudio (the table's lock), so
+// a start reaches the callback as one change and can never fall inside a
+// callback and be undone by its end-of-sound step. Without an open device
+// there is no other thread and no lock.
 #include "tgl_generic.h"
 #include "tgl_sdl.h"
-
-int8_t SDL_currentSound = -1;
-uint16_t SDL_soundPosition;
 
 // 1 while the device is open (the callback may be running).
 static uint8_t SDL_audioOpen;
@@ -38,20 +34,16 @@ void TGL_SDL_endAudio(void) {
   SDL_audioOpen = 0;
 }
 
-void TGL_SDL_playSound(uint8_t sound) {
+void TGL_SDL_lockAudio(void) {
   if (SDL_audioOpen) SDL_LockAudio();
-  SDL_currentSound = (int8_t)sound;
-  SDL_soundPosition = 0;
-  if (SDL_audioOpen) SDL_UnlockAudio();
 }
 
-void TGL_FE_playSound(uint8_t sound) {
-  TGL_SDL_playSound(sound);
+void TGL_SDL_unlockAudio(void) {
+  if (SDL_audioOpen) SDL_UnlockAudio();
 }
 
 void TGL_SDL_audioFillCallback(void *userdata, uint8_t *s, int l) {
   (void)userdata;
   if (l < 2) return;
-  TGL_FE_GF_fillSamples(&SDL_currentSound, &SDL_soundPosition, TGL_FE_GF_volumeLevel(),
-                        (int16_t *)s, (uint32_t)(l / 2));
+  TGL_FE_GF_fillSound((int16_t *)s, (uint32_t)(l / 2));
 }

@@ -1,11 +1,9 @@
 // The main-loop pass on SDL2: events, the key state, controllers coming and
-// going, the clock and sleep, the rewind's poll and the paused title. What runs when is the generic
-// layer's frame scheduling.
-#include <stdio.h>
+// going, the clock and sleep, the rewind's poll. What runs when is the
+// layer's pass.
 #include <unistd.h>
 
 #include "tgl_generic.h"
-#include "tgl_gf_posix.h"
 #include "tgl_sdl.h"
 
 const uint8_t *SDL_keyboardState;
@@ -46,7 +44,7 @@ static uint8_t TGL_SDL_scancodeDown(SDL_Scancode code) {
   return SDL_keyboardState ? SDL_keyboardState[code] : 0;
 }
 
-uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
+uint8_t TGL_SDL_keyPressed(uint8_t keyChar) {
   if (keyChar >= 'a' && keyChar <= 'z')
     return TGL_SDL_scancodeDown((SDL_Scancode)(SDL_SCANCODE_A + (keyChar - 'a')));
   switch (keyChar) {
@@ -148,7 +146,7 @@ uint32_t TGL_FE_GF_sleep(uint16_t sleepMs) {
   return SDL_GetTicks();
 }
 
-uint32_t TGL_FE_GF_microseconds(void) {
+uint32_t TGL_SDL_microseconds(void) {
   // Whole seconds and the rest apart, so that the product cannot overflow
   // for any counter frequency.
   uint64_t count = SDL_GetPerformanceCounter(), frequency = SDL_GetPerformanceFrequency();
@@ -156,7 +154,7 @@ uint32_t TGL_FE_GF_microseconds(void) {
   return (uint32_t)(count / frequency * 1000000u + count % frequency * 1000000u / frequency);
 }
 
-uint8_t TGL_FE_GF_rewindPoll(void) {
+uint8_t TGL_SDL_rewindPoll(void) {
   // The rewind takes no keys but Escape: one tapped since the last poll ends
   // it as one held now does; other keys pressed meanwhile are dropped.
   SDL_Event event;
@@ -166,7 +164,7 @@ uint8_t TGL_FE_GF_rewindPoll(void) {
     if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
       return TGL_FE_GF_REWIND_QUIT;
   }
-  if (TGL_FE_GF_keyPressed('E')) return TGL_FE_GF_REWIND_QUIT;
+  if (TGL_SDL_keyPressed('E')) return TGL_FE_GF_REWIND_QUIT;
   if ((uint32_t)(SDL_GetTicks() - TGL_SDL_passStart) > TGL_SDL_LOADING_AFTER_MS)
     TGL_SDL_presentProgress(TGL_FE_GF_rewindProgress());
   return TGL_FE_GF_REWIND_GO_ON;
@@ -174,16 +172,13 @@ uint8_t TGL_FE_GF_rewindPoll(void) {
 
 void _TGL_FE_GF_mainLoopIteration(void) {
   if (!TGL_FE_GF_loop(TGL_FE_GF_parameters)) {
-    TGL_FE_GF_running = 0;
+    TGL_FE_GF_stop();
     return;
   }
   uint32_t time = SDL_GetTicks();
   TGL_SDL_passStart = time;
-  // G is read with the front-end keys, in a due pass, at position 6.
-  if (TGL_FE_GF_frameDue(time) && TGL_FE_GF_handleKey('g', 6) == 1) TGL_SDL_toggleGif();
-  if (TGL_FE_GF_framePass(time)) TGL_FE_GF_present(TGL_FE_GF_screen);
-  // The pause key and the end of a replay change the pause inside the pass.
-  TGL_SDL_followPause();
+  TGL_FE_GF_pass(time);
+  if (!TGL_FE_GF_running) return;
   uint16_t sleepMs = TGL_FE_GF_sleepTime(time);
   TGL_FE_GF_sleep(sleepMs);
   // In the last millisecond before a frame the sleep is 0: the millisecond
@@ -191,5 +186,4 @@ void _TGL_FE_GF_mainLoopIteration(void) {
   // until the tick, each such pass naps a fifth of a millisecond; the frame
   // still runs in the first pass that finds it due, at most that much later.
   if (sleepMs == 0 && !TGL_FE_GF_frameDue(time)) usleep(200);
-  if (TGL_FE_GF_escapePressed()) TGL_FE_GF_running = 0;
 }

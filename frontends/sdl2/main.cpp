@@ -1,11 +1,10 @@
-// The ramplet executable's entry: options, start-up, the main loop and
-// shut-down. Every step lives in the front-end libraries so that tests can
-// run it without a window.
+// The desktop program's entry: the layer's life cycle on the SDL2 platform.
+// Every step lives in the front-end libraries so that tests can run it
+// without a window.
 #include <stdio.h>
 
 #include "tgl_generic.h"
-#include "tgl_gf_data_home.h"
-#include "tgl_gf_posix.h"
+#include "tgl_posix.h"
 #include "tgl_sdl.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,33 +27,10 @@ int main(int argc, char **argv) {
   // Status lines reach a pipe as they are printed, not at exit.
   setvbuf(stdout, NULL, _IOLBF, 0);
   // A write past a file-size limit fails and is said, as on a full disk.
-  TGL_FE_GF_startPosix();
-
-  TGL_FE_GF_parseArguments(argc, argv);
-  if (TGL_FE_GF_parameters['h']) {
-    TGL_FE_GF_printHelp();
-    return 0;
-  }
-  TGL_FE_GF_applyOptions();
-  TGL_FE_GF_resetScreen();
-
-  puts("starting ramplet");
-  puts("run with -h for help");
-  TGL_FE_GF_reportArguments(argc, argv);
-  // -H (the desktop entry's start): play in the data directory.
-  if (TGL_FE_GF_parameters['H']) TGL_FE_GF_enterDataHome("ramplet");
-  if (TGL_FE_GF_parameters['d']) puts("initializing frontend");
-  // Without a window there is nothing to run: init has said why.
-  if (!TGL_FE_GF_init(TGL_FE_GF_parameters)) return 1;
-  if (TGL_FE_GF_parameters['d']) puts("initializing client program");
-  TGL_FE_init();
-  TGL_FE_GF_demoStart();
-
+  TGL_FE_POSIX_start();
+  uint8_t started = TGL_FE_GF_startUp(argc, argv, TGL_SDL_platform());
+  if (started != TGL_FE_GF_START_RUN) return started == TGL_FE_GF_START_FAILED ? 1 : 0;
   while (TGL_FE_GF_running) _TGL_FE_GF_mainLoopIteration();
-
-  TGL_SDL_endGif();
-  TGL_FE_GF_demoEnd();
-  printf("ending %s\n", "ramplet");
-  TGL_FE_GF_end();
+  TGL_FE_GF_shutDown();
   return 0;
 }

@@ -1,6 +1,6 @@
 // SDL2 start-up and shut-down: every subsystem on its own, the window with
-// its icon, renderer and texture, the input devices and the audio device,
-// each result checked.
+// its title and icon, renderer and texture, the input devices and the audio
+// device, each result checked.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,15 +37,11 @@ static uint8_t TGL_SDL_initFailed(const char *what) {
   return 0;
 }
 
-// The window icon: the client draws it through the library into the console
-// screen (black again afterwards); without one the window manager's own
-// stays.
-static void TGL_SDL_setIcon(void) {
-  static uint8_t icon[TGL_FE_GF_SCREEN_SIZE];
-  uint8_t side = TGL_FE_GF_drawIcon(icon);
-  if (!side) return;
-  SDL_Surface *surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(icon, side, side, 8, side, SDL_PIXELFORMAT_RGB332);
+void TGL_SDL_setIcon(const uint8_t *pixels, uint8_t side) {
+  if (!SDL_window) return;
+  // SDL2 reads the pixels during the call only.
+  SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom((void *)pixels, side, side, 8, side,
+                                                            SDL_PIXELFORMAT_RGB332);
   if (!surface) return;
   SDL_SetWindowIcon(SDL_window, surface);
   SDL_FreeSurface(surface);
@@ -84,13 +80,11 @@ uint8_t TGL_FE_GF_init(const uint8_t *CLIParameters) {
   // Resizable (and so maximisable); the picture keeps square pixels at any
   // size through the renderer's logical size with integer scaling.
   SDL_window =
-      SDL_CreateWindow(TGL_SDL_windowTitle(TGL_FE_GF_paused), SDL_WINDOWPOS_UNDEFINED,
+      SDL_CreateWindow(TGL_FE_GF_title(TGL_FE_GF_paused), SDL_WINDOWPOS_UNDEFINED,
                        SDL_WINDOWPOS_UNDEFINED, TGL_SCREEN_WIDTH * screenScale,
                        TGL_SCREEN_HEIGHT * screenScale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!SDL_window) return TGL_SDL_initFailed("create window");
-  TGL_SDL_titlePaused = TGL_FE_GF_paused;
   SDL_SetWindowMinimumSize(SDL_window, TGL_SCREEN_WIDTH, TGL_SCREEN_HEIGHT);
-  TGL_SDL_setIcon();
   if (fullscreen && SDL_SetWindowFullscreen(SDL_window, SDL_WINDOW_FULLSCREEN_DESKTOP) < 0)
     printf("SDL: could not switch to full screen: %s\n", SDL_GetError());
 

@@ -1,5 +1,5 @@
 // Video output: presenting the screen (optionally through Scale2x), the
-// loading bar of a long rewind and the window title that shows the pause.
+// loading bar of a long rewind and the window's title.
 //
 // The renderer draws in console pixels (its logical size is 64 x 64 with
 // integer scaling, set at start-up): whatever the window's size, the picture
@@ -7,17 +7,8 @@
 #include "tgl_generic.h"
 #include "tgl_sdl.h"
 
-uint8_t TGL_SDL_titlePaused;
-
-const char *TGL_SDL_windowTitle(uint8_t paused) {
-  return paused ? "ramplet (paused)" : "ramplet";
-}
-
-void TGL_SDL_followPause(void) {
-  uint8_t paused = TGL_FE_GF_paused ? 1 : 0;
-  if (!SDL_window || paused == TGL_SDL_titlePaused) return;
-  SDL_SetWindowTitle(SDL_window, TGL_SDL_windowTitle(paused));
-  TGL_SDL_titlePaused = paused;
+void TGL_SDL_setTitle(const char *title) {
+  if (SDL_window) SDL_SetWindowTitle(SDL_window, title);
 }
 
 void TGL_FE_GF_present(const uint8_t *screen) {

@@ -17,13 +17,12 @@ web=$root/frontends/web
 
 # The source lists of the library, the game and the layer (one file name a
 # line, as CMake reads them: cmake/TGLSources.cmake), and what the browser
-# leaves out of them: the layer's POSIX files are a list of their own, not
-# read here; the window icon, which only a desktop front-end's window shows;
-# and the reset, as a new run in the page is a new instance of the module,
-# which starts with all its state at zero.
+# leaves out of them: the reset, as a new run in the page is a new instance
+# of the module, which starts with all its state at zero. The POSIX calls
+# (frontends/posix/) are not for a page.
 lists="src/sources.txt examples/rpl/sources.txt frontends/generic/sources_helpers.txt
   frontends/generic/sources.txt"
-left_out="frontends/generic/icon.cpp frontends/generic/reset.cpp"
+left_out="frontends/generic/reset.cpp"
 # The files of a list as paths from the root, blanks and comments skipped.
 list_files() {
   local dir=${1%/*}

@@ -42,8 +42,21 @@ const GIF_SCALE = 2;
 const GIF_SIDE = 64 * GIF_SCALE;
 const GIF_DELAY_MS = 40;
 
-export const SAVE_KEY = 'ramplet.sav';
-export const DEMO_NAME = 'ramplet.rec';
+// The game's names, from the module: its name (TGL_FE_WEB_name), its save
+// file's name, the page's storage key, and its demo file's name, the
+// download's.
+export function gameNames(module) {
+  // Nothing runs: the name is read before the run starts.
+  const instance = new WebAssembly.Instance(module, {
+    env: new Proxy({}, { get: () => () => 0 }),
+  });
+  const heap = new Uint8Array(instance.exports.memory.buffer);
+  let end = instance.exports.TGL_FE_WEB_name();
+  const start = end;
+  while (heap[end]) end++;
+  const name = new TextDecoder('latin1').decode(heap.subarray(start, end));
+  return { name, save: `${name}.sav`, demo: `${name}.rec` };
+}
 export { SAMPLE_RATE };
 
 // Compiles the module from a URL (fetched) or from its bytes.
@@ -78,9 +91,10 @@ function bytesOfHex(text, size) {
 
 // One run of the console. Options:
 //   args     the program's arguments after its name, as on the command line
-//   demo     the bytes of "ramplet.rec" at start (a Uint8Array), or null
-//   storage  where "ramplet.sav" lives: { getItem, setItem } (localStorage),
-//            or null for none
+//   demo     the bytes of the demo file (NAME.rec) at start (a Uint8Array),
+//            or null
+//   storage  where the save file lives, under its name NAME.sav:
+//            { getItem, setItem } (localStorage), or null for none
 //   print    receives every status line
 //   keepSave true when the run must not write the save bytes (another tab
 //            owns them): it reads them and keeps its changes in memory
@@ -88,6 +102,8 @@ function bytesOfHex(text, size) {
 //            could not be made
 //   now      a clock in milliseconds, for the debug frame times and the
 //            slices of a rewind (a clock that stands still never yields)
+//   title    receives the window's title (the game's name, " (paused)"
+//            while paused)
 // Returns the run, already started (run.started is false after -h).
 export function startConsole(module, options) {
   const print = options.print || (() => {});
@@ -95,6 +111,7 @@ export function startConsole(module, options) {
   const keepSave = !!options.keepSave;
   const created = options.created || (() => true);
   const now = options.now || (() => 0);
+  const title = options.title || (() => {});
   let memory = null;
   const bytesAt = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
   const stringAt = (pointer) => {
@@ -104,7 +121,7 @@ export function startConsole(module, options) {
     return new TextDecoder('latin1').decode(heap.subarray(pointer, end));
   };
 
-  // "ramplet.rec": its bytes, whether it exists, the read position, how it
+  // The demo file: its bytes, whether it exists, the read position, how it
   // is open (-1: closed) and its length when it was opened.
   const demo = {
     bytes: new Uint8Array(options.demo ? Math.max(options.demo.length, 4096) : 4096),
@@ -161,10 +178,11 @@ export function startConsole(module, options) {
       encoder.finish();
       return created(stringAt(namePointer), encoder.bytes()) === false ? 0 : 1;
     },
-    TGL_FE_GF_printLine: (pointer) => {
+    TGL_FE_WEB_printLine: (pointer) => {
       for (const line of stringAt(pointer).split('\n')) print(line);
     },
-    TGL_FE_GF_demoFileOpen: (mode) => {
+    TGL_FE_WEB_setTitle: (pointer) => title(stringAt(pointer)),
+    TGL_FE_WEB_demoFileOpen: (namePointer, mode) => {
       if (mode === FILE_READ) {
         if (!demo.exists) return FILE_FAILED;
         demo.readAt = 0;
@@ -178,16 +196,16 @@ export function startConsole(module, options) {
       demo.openedAt = demo.length;
       return FILE_OK;
     },
-    TGL_FE_GF_demoFileReadByte: () => {
+    TGL_FE_WEB_demoFileReadByte: () => {
       if (demo.mode !== FILE_READ || demo.readAt >= demo.length) return -1;
       return demo.bytes[demo.readAt++];
     },
-    TGL_FE_GF_demoFileRestart: () => {
+    TGL_FE_WEB_demoFileRestart: () => {
       if (demo.mode !== FILE_READ) return FILE_FAILED;
       demo.readAt = 0;
       return FILE_OK;
     },
-    TGL_FE_GF_demoFileWrite: (pointer, length) => {
+    TGL_FE_WEB_demoFileWrite: (pointer, length) => {
       if (demo.mode !== FILE_WRITE && demo.mode !== FILE_APPEND) return FILE_FAILED;
       const needed = demo.length + length;
       if (needed > DEMO_FILE_LIMIT) return FILE_FAILED;
@@ -200,21 +218,21 @@ export function startConsole(module, options) {
       demo.length = needed;
       return FILE_OK;
     },
-    TGL_FE_GF_demoFileCut: (written) => {
+    TGL_FE_WEB_demoFileCut: (written) => {
       if (demo.mode !== FILE_WRITE && demo.mode !== FILE_APPEND) return FILE_FAILED;
       const length = demo.openedAt + (written >>> 0);
       if (length > demo.length) return FILE_FAILED;
       demo.length = length;
       return FILE_OK;
     },
-    TGL_FE_GF_demoFileClose: () => {
+    TGL_FE_WEB_demoFileClose: () => {
       demo.mode = -1;
     },
-    TGL_FE_GF_saveFileRead: (pointer, size) => {
+    TGL_FE_WEB_saveFileRead: (namePointer, pointer, size) => {
       if (!storage) return keepSave ? SAVE_KEEP : SAVE_MISSING;
       let text;
       try {
-        text = storage.getItem(SAVE_KEY);
+        text = storage.getItem(stringAt(namePointer));
       } catch (error) {
         print(`couldn't read the save bytes: ${error.message}`);
         return SAVE_KEEP;
@@ -223,16 +241,16 @@ export function startConsole(module, options) {
       if (keepSave) return SAVE_KEEP;
       return text === null ? SAVE_MISSING : SAVE_READ;
     },
-    TGL_FE_GF_saveFileWrite: (pointer, size) => {
+    TGL_FE_WEB_saveFileWrite: (namePointer, pointer, size) => {
       if (!storage) return FILE_FAILED;
       try {
-        storage.setItem(SAVE_KEY, hexOfBytes(bytesAt(pointer, size)));
+        storage.setItem(stringAt(namePointer), hexOfBytes(bytesAt(pointer, size)));
         return FILE_OK;
       } catch (error) {
         return FILE_FAILED;
       }
     },
-    TGL_FE_GF_fileCreate: (namePointer, pointer, size) => {
+    TGL_FE_WEB_fileCreate: (namePointer, pointer, size) => {
       const bytes = bytesAt(pointer, size).slice();
       return created(stringAt(namePointer), bytes) === false ? FILE_FAILED : FILE_OK;
     },
@@ -242,7 +260,8 @@ export function startConsole(module, options) {
   const e = instance.exports;
   memory = e.memory;
 
-  const argumentBytes = new TextEncoder().encode(['ramplet', ...(options.args || [])].join('\0') + '\0');
+  const name = stringAt(e.TGL_FE_WEB_name());
+  const argumentBytes = new TextEncoder().encode([name, ...(options.args || [])].join('\0') + '\0');
   const length = Math.min(argumentBytes.length, ARGUMENT_BUFFER_SIZE - 1);
   bytesAt(e.TGL_FE_WEB_argumentBuffer(), length).set(argumentBytes.subarray(0, length));
   const started = e.TGL_FE_WEB_start(length) !== 0;
@@ -250,6 +269,8 @@ export function startConsole(module, options) {
   return {
     instance,
     started,
+    // The game's name.
+    name,
     // One main-loop pass at time (ms); true when the picture is new.
     pass: (time) => e.TGL_FE_WEB_pass(time >>> 0) !== 0,
     running: () => e.TGL_FE_WEB_running() !== 0,
@@ -282,7 +303,7 @@ export function startConsole(module, options) {
       const n = Math.min(count, SAMPLE_BUFFER_SIZE);
       return new Int16Array(memory.buffer, e.TGL_FE_WEB_fillSamples(n), n);
     },
-    // "ramplet.rec" as it stands (a copy).
+    // The demo file as it stands (a copy).
     demoFile: () => demo.bytes.slice(0, demo.length),
     // The recording so far as a demo that replays to where the run stands:
     // the file and the record that would end it now.
@@ -376,11 +397,11 @@ export function addressArguments(search) {
 // without saving, so that no tab writes its whole copy of the save bytes
 // over the best rounds another has written. Without the Web Locks API there
 // is nothing to ask, and the tab saves.
-function takeSaveLock() {
+function takeSaveLock(saveName) {
   if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
   return new Promise((resolve) => {
     navigator.locks
-        .request(SAVE_KEY, { ifAvailable: true }, (lock) => {
+        .request(saveName, { ifAvailable: true }, (lock) => {
           resolve(lock !== null);
           // Held until the tab goes.
           return lock ? new Promise(() => {}) : undefined;
@@ -400,7 +421,8 @@ function registerServiceWorker() {
   });
 }
 
-export const NOT_SAVING_LINE = 'another ramplet tab saves the best rounds: this tab plays on without saving';
+export const notSavingLine = (name) =>
+  `another ${name} tab saves the best rounds: this tab plays on without saving`;
 
 // A demo's rewind longer than this (ms) shows its progress over the canvas,
 // as the desktop's loading bar does.
@@ -466,8 +488,6 @@ async function runPage() {
     fit();
   };
 
-  // Asked at once: the answer comes while the module loads.
-  const saveLock = takeSaveLock();
   const address = addressArguments(location.search);
   for (const part of address.ignored) {
     // A hostile address may be long: the line names its start.
@@ -483,6 +503,9 @@ async function runPage() {
     line.textContent = `could not load ramplet.wasm (${error.message}): serve this folder over HTTP`;
     return;
   }
+  // The save lock is named after the game's save file, as its storage key.
+  const names = gameNames(module);
+  const saveLock = takeSaveLock(names.save);
   let storage = null;
   try {
     storage = window.localStorage;
@@ -490,7 +513,7 @@ async function runPage() {
     console.log(`no localStorage (${error.message}): the best rounds are not kept`);
   }
   const ownsSave = await saveLock;
-  if (storage && !ownsSave) say(NOT_SAVING_LINE);
+  if (storage && !ownsSave) say(notSavingLine(names.name));
 
   // The page's state, also for the browser's developer tools, the tests and
   // the benchmark: the run, a demo's run while it loads, and the module and
@@ -551,7 +574,7 @@ async function runPage() {
         try {
           for (const [key, value] of gate.pending) storage.setItem(key, value);
         } catch (error) {
-          console.log(`couldn't write save file ${SAVE_KEY}`);
+          console.log(`couldn't write save file ${names.save}`);
         }
         gate.pending.clear();
       },
@@ -573,6 +596,9 @@ async function runPage() {
     },
     // The rewind's slices and the -d frame times are real time.
     now: () => performance.now(),
+    title: (text) => {
+      document.title = text;
+    },
   });
 
   const show = () => {
@@ -739,7 +765,7 @@ async function runPage() {
   };
   document.getElementById('demo-save').addEventListener('click', (event) => {
     event.preventDefault();
-    download(DEMO_NAME, new Blob([page.run.demoDownload()], { type: 'text/plain' }));
+    download(names.demo, new Blob([page.run.demoDownload()], { type: 'text/plain' }));
   });
   document.getElementById('demo-load').addEventListener('click', (event) => {
     event.preventDefault();
@@ -760,7 +786,7 @@ async function runPage() {
   restartClock();
   page.run = newRun(null, { storage });
   if (!page.run.started) {
-    line.textContent = 'ramplet: -h prints the help to the console';
+    line.textContent = `${names.name}: -h prints the help to the console`;
     return;
   }
   const tick = () => {

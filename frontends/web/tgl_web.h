@@ -1,13 +1,15 @@
 // The browser front-end, inside the WebAssembly module.
 //
 // The module holds the library, the game, the front-end layer and this
-// small platform part. The page's script (ramplet.js) owns the browser
-// side: the clock, the files (the demo in memory, the save bytes in
-// localStorage, screenshots as downloads) and the status lines are the
-// layer's platform calls, which the module imports from the script under
-// their own names (module "env"); keys, the picture and the sound samples
-// go through the entries below, which the module exports under their own
-// names. Everything runs on the page's main thread, the sound samples too.
+// small platform of the layer. The page's script (ramplet.js) owns the
+// browser side: the clock, the title, the files (the demo in memory, the
+// save bytes in localStorage under the save file's name, screenshots as
+// downloads), the status lines and the GIF encoder are calls of the
+// platform's table, which the module imports from the script under their
+// own names (module "env", imports.txt); keys, the picture and the sound
+// samples go through the entries below, which the module exports under
+// their own names. Everything runs on the page's main thread, the sound
+// samples too.
 #ifndef TGL_WEB_H
 #define TGL_WEB_H
 
@@ -24,9 +26,9 @@ uint32_t TGL_FE_WEB_microseconds(void);
 // animation frame.
 #define TGL_FE_WEB_REWIND_SLICE_US 8000
 
-// GIF recording (key G): the module decides which frames are recorded and
-// when the recording ends; the script's GIF encoder makes the file. Both
-// imported from the script.
+// GIF recording (key G): the layer decides which frames are recorded, their
+// name and when the recording ends; the script's GIF encoder makes the file.
+// Both imported from the script.
 // Adds the screen (64 x 64 colour indices) as frame index of the recording;
 // index 0 starts a new GIF: 128 x 128 (2 x, nearest neighbour), the 256
 // colours of TGL_FE_WEB_colors as its global palette, looping, 4/100 s per
@@ -36,10 +38,6 @@ uint8_t TGL_FE_WEB_gifFrame(const uint8_t *screen, uint32_t index);
 // under it (the page downloads it), and the result is 1 when it was; with
 // null the recording is dropped.
 uint8_t TGL_FE_WEB_gifEnd(const char *name);
-// A recording ends by itself after this many frames (3 minutes at 25
-// frames per second), as on the desktop.
-#define TGL_FE_WEB_GIF_FRAMES_MAX 4500
-
 // Bytes of the argument buffer: the program's arguments, each ended by a NUL.
 #define TGL_FE_WEB_ARGUMENT_BUFFER_SIZE 256
 // Arguments kept of the buffer, the program name included.
@@ -51,20 +49,21 @@ uint8_t TGL_FE_WEB_gifEnd(const char *name);
 
 // Where the script writes the arguments before TGL_FE_WEB_start.
 char *TGL_FE_WEB_argumentBuffer(void);
-// Start-up, as the desktop program's: the options from the first length
-// bytes of the argument buffer, the help text and 0 for -h; otherwise the
-// start-up lines, the game's start, the demo file the options ask for, and 1.
+// The game's name (TGL_FE_GF_name), NUL-ended: the page's storage key, its
+// download names and its lock are named after it.
+const char *TGL_FE_WEB_name(void);
+// The layer's start-up (TGL_FE_GF_startUp) with the options from the first
+// length bytes of the argument buffer: 0 after the help text of -h, else 1.
 uint8_t TGL_FE_WEB_start(uint32_t length);
-// One pass of the main loop at time (ms on the script's clock): when a frame
-// is due, the front-end keys (G first, as on the desktop) and the frames
-// due. 1 when the picture is to be shown anew (TGL_FE_WEB_present). A
-// rewind runs in slices of TGL_FE_WEB_REWIND_SLICE_US: a pass that yields
-// inside it returns 0, and the next pass goes on with it.
+// The layer's pass at time (ms on the script's clock): 1 when the picture
+// is to be shown anew (TGL_FE_WEB_present). A rewind runs in slices of
+// TGL_FE_WEB_REWIND_SLICE_US: a pass that yields inside it returns 0, and
+// the next pass goes on with it. 0 once the run has ended.
 uint8_t TGL_FE_WEB_pass(uint32_t time);
 // Non-zero while the run goes on (TGL_FE_GF_running).
 uint8_t TGL_FE_WEB_running(void);
-// The end of the run: a GIF recording ended (and saved), the demo's end
-// record, the demo file closed, the line ending ramplet.
+// The layer's shut-down: a GIF recording ended (and saved), the demo's end
+// record, the demo file closed, the line "ending NAME".
 void TGL_FE_WEB_end(void);
 
 // A key character (see TGL_FE_GF_keyPressed) went down (down 1) or up
@@ -102,9 +101,9 @@ int32_t TGL_FE_WEB_gifFrames(void);
 // page shows while the recording goes on.
 const char *TGL_FE_WEB_demoEndRecord(void);
 
-// Makes count (at most TGL_FE_WEB_SAMPLE_BUFFER_SIZE) samples of the sound
-// output at 8000 per second, signed 16-bit at the volume level, and returns
-// where they are.
+// Makes count (at most TGL_FE_WEB_SAMPLE_BUFFER_SIZE) samples of the
+// layer's sound output (TGL_FE_GF_fillSound) at 8000 per second, signed
+// 16-bit at the volume level, and returns where they are.
 const int16_t *TGL_FE_WEB_fillSamples(uint32_t count);
 
 #ifdef __cplusplus

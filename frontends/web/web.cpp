@@ -1,23 +1,31 @@
-// The browser front-end's platform part inside the module: keys, the sound
-// start and the sample output, the picture, GIF recording, start-up and the
-// main-loop pass for the page's script. The file, clock and output calls of the front-end
-// layer are the script's (imports below).
+// The browser front-end's platform inside the module: its table for the
+// layer (keys, the rewind's slices, the script's calls), the picture and the
+// sample output for the page's script, and the entries of the layer's life
+// cycle that the script calls. The file, clock, title, output and GIF
+// calls are the script's (imports below).
 #include <string.h>
 
-#include "tgl.h"
-#include "tgl_gf_demo.h"
-#include "tgl_gf_frames.h"
-#include "tgl_gf_input.h"
-#include "tgl_gf_options.h"
-#include "tgl_gf_platform.h"
-#include "tgl_gf_screen.h"
-#include "tgl_gf_sound.h"
-#include "tgl_gf_text.h"
+#include "tgl_generic.h"
 #include "tgl_web.h"
 
 // The platform calls that the script answers (the clock, the status lines,
-// the demo, save and new files) are left undefined here: the link turns
-// exactly those named in imports.txt into imports from "env".
+// the title, the demo, save and new files, the GIF encoder) are left
+// undefined here: the link turns exactly those named in imports.txt into
+// imports from "env".
+extern "C" {
+void TGL_FE_WEB_printLine(const char *line);
+void TGL_FE_WEB_setTitle(const char *title);
+uint8_t TGL_FE_WEB_demoFileOpen(const char *name, uint8_t mode);
+int16_t TGL_FE_WEB_demoFileReadByte(void);
+uint8_t TGL_FE_WEB_demoFileRestart(void);
+uint8_t TGL_FE_WEB_demoFileWrite(const char *bytes, uint8_t length);
+uint8_t TGL_FE_WEB_demoFileCut(uint32_t written);
+void TGL_FE_WEB_demoFileClose(void);
+uint8_t TGL_FE_WEB_saveFileRead(const char *name, uint8_t *bytes, uint8_t size);
+uint8_t TGL_FE_WEB_saveFileWrite(const char *name, const uint8_t *bytes, uint8_t size);
+uint8_t TGL_FE_WEB_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
+                              uint8_t replace);
+}
 
 // The entries the script calls, exported under their own names.
 #define TGL_FE_WEB_EXPORT(name) __attribute__((export_name(#name)))
@@ -34,85 +42,13 @@ static uint8_t TGL_FE_WEB_picture[TGL_FE_WEB_PICTURE_SIDE_MAX * TGL_FE_WEB_PICTU
 static uint32_t TGL_FE_WEB_palette[256];
 static char TGL_FE_WEB_endRecord[TGL_FE_GF_DEMO_RECORD_SIZE];
 static int16_t TGL_FE_WEB_samples[TGL_FE_WEB_SAMPLE_BUFFER_SIZE];
-// The sound playing (-1 for none) and its next sample. Main thread only:
-// the script asks for samples between passes.
-static int8_t TGL_FE_WEB_sound = -1;
-static uint16_t TGL_FE_WEB_soundPosition;
-// The GIF recording: its name ("ramplet_XXXX.gif", empty while none goes on)
-// and the frames handed to the script so far.
-static char TGL_FE_WEB_gifName[TGL_FE_GF_SCREENSHOT_NAME_SIZE];
-static uint32_t TGL_FE_WEB_gifFrameCount;
-// "recording GIF " + the name + " (G again to stop)", the longest line.
-static char TGL_FE_WEB_gifLine[64];
 // When the pass began on the script's clock (us), read only while a rewind
 // runs: the rewind's slice is measured from it.
 static uint32_t TGL_FE_WEB_passStart;
+// The table handed to the layer, filled at start-up.
+static TGL_FE_GF_Platform TGL_FE_WEB_table;
 
-// Prints first, the GIF's name and last as one line.
-static void TGL_FE_WEB_gifPrint(const char *first, const char *last) {
-  char *end = TGL_FE_GF_appendText(TGL_FE_WEB_gifLine, first);
-  end = TGL_FE_GF_appendText(end, TGL_FE_WEB_gifName);
-  TGL_FE_GF_appendText(end, last);
-  TGL_FE_GF_printLine(TGL_FE_WEB_gifLine);
-}
-
-static void TGL_FE_WEB_endGif(void) {
-  if (!TGL_FE_WEB_gifName[0]) return;
-  TGL_FE_GF_frameObserver = 0;
-  // A recording in which no frame ran (started and ended while paused) has
-  // no picture: nothing is saved.
-  if (TGL_FE_WEB_gifFrameCount == 0) {
-    TGL_FE_WEB_gifEnd(0);
-    TGL_FE_WEB_gifPrint("no frame ran while recording: ", " not saved");
-  } else if (TGL_FE_WEB_gifEnd(TGL_FE_WEB_gifName)) {
-    char count[12];
-    TGL_FE_GF_appendText(TGL_FE_GF_uintToStr(TGL_FE_WEB_gifFrameCount, count), " frames");
-    char *end = TGL_FE_GF_appendText(TGL_FE_WEB_gifLine, "GIF saved: ");
-    end = TGL_FE_GF_appendText(end, TGL_FE_WEB_gifName);
-    end = TGL_FE_GF_appendText(end, ", ");
-    TGL_FE_GF_appendText(end, count);
-    TGL_FE_GF_printLine(TGL_FE_WEB_gifLine);
-  } else {
-    TGL_FE_WEB_gifPrint("couldn't write ", "");
-  }
-  TGL_FE_WEB_gifName[0] = 0;
-}
-
-// The frame observer while recording: every frame that runs, also those a
-// catch-up runs without showing them, so the GIF plays at the game's own
-// 25 frames per second whatever the speed level.
-static void TGL_FE_WEB_captureFrame(void) {
-  if (!TGL_FE_WEB_gifFrame(TGL_FE_GF_screen, TGL_FE_WEB_gifFrameCount)) {
-    TGL_FE_GF_frameObserver = 0;
-    TGL_FE_WEB_gifEnd(0);
-    TGL_FE_WEB_gifPrint("couldn't write ", ": GIF recording stopped");
-    TGL_FE_WEB_gifName[0] = 0;
-    return;
-  }
-  TGL_FE_WEB_gifFrameCount++;
-  if (TGL_FE_WEB_gifFrameCount >= TGL_FE_WEB_GIF_FRAMES_MAX) TGL_FE_WEB_endGif();
-}
-
-// The G key. A download never replaces a file (the browser picks a free
-// name itself), so the name is always the screenshot's without a suffix.
-static void TGL_FE_WEB_toggleGif(void) {
-  // The frames of a rewind are never shown: they are not recorded either.
-  if (TGL_FE_GF_demoRewinding()) return;
-  if (TGL_FE_WEB_gifName[0]) {
-    TGL_FE_WEB_endGif();
-    return;
-  }
-  // "ramplet_XXXX.ppm" with the frame at which the recording starts.
-  TGL_FE_GF_screenshotName(_TGL_frame, 1, TGL_FE_WEB_gifName);
-  TGL_FE_GF_appendText(TGL_FE_WEB_gifName + strlen(TGL_FE_WEB_gifName) - 3, "gif");
-  TGL_FE_WEB_gifFrameCount = 0;
-  TGL_FE_GF_frameObserver = TGL_FE_WEB_captureFrame;
-  TGL_FE_WEB_gifPrint("recording GIF ", " (G again to stop)");
-}
-
-extern "C" {
-
-uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
+static uint8_t TGL_FE_WEB_keyPressed(uint8_t keyChar) {
   if (keyChar >= 128) return 0;
   return (uint8_t)(TGL_FE_WEB_keys[0][keyChar] | TGL_FE_WEB_keys[1][keyChar] |
                    TGL_FE_WEB_keys[2][keyChar]);
@@ -120,25 +56,58 @@ uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
 
 // The frame times are printed only with -d; without it the clock is not
 // read, which keeps two calls out to the script out of every frame.
-uint32_t TGL_FE_GF_microseconds(void) {
+static uint32_t TGL_FE_WEB_frameClock(void) {
   return TGL_FE_GF_parameters['d'] ? TGL_FE_WEB_microseconds() : 0;
 }
 
 // A rewind must not hold the page's main thread: once a pass has spent its
 // slice, the rewind yields and the script's next pass goes on with it. The
 // script stops a rewind itself (it drops the run), so the poll never quits.
-uint8_t TGL_FE_GF_rewindPoll(void) {
+static uint8_t TGL_FE_WEB_rewindPoll(void) {
   uint32_t spent = TGL_FE_WEB_microseconds() - TGL_FE_WEB_passStart;
   return spent >= TGL_FE_WEB_REWIND_SLICE_US ? TGL_FE_GF_REWIND_YIELD : TGL_FE_GF_REWIND_GO_ON;
 }
 
-void TGL_FE_playSound(uint8_t sound) {
-  TGL_FE_WEB_sound = (int8_t)sound;
-  TGL_FE_WEB_soundPosition = 0;
+// The GIF: the script's encoder takes the frames; a download never
+// replaces a file (the browser picks a free name itself).
+static uint8_t TGL_FE_WEB_gifFinish(const char *name) {
+  return TGL_FE_WEB_gifEnd(name) ? TGL_FE_GF_FILE_OK : TGL_FE_GF_FILE_FAILED;
 }
+
+static void TGL_FE_WEB_gifDrop(void) {
+  TGL_FE_WEB_gifEnd(0);
+}
+
+static const TGL_FE_GF_Platform *TGL_FE_WEB_platform(void) {
+  TGL_FE_GF_Platform *t = &TGL_FE_WEB_table;
+  t->setTitle = TGL_FE_WEB_setTitle;
+  t->keyPressed = TGL_FE_WEB_keyPressed;
+  t->microseconds = TGL_FE_WEB_frameClock;
+  t->printLine = TGL_FE_WEB_printLine;
+  t->rewindPoll = TGL_FE_WEB_rewindPoll;
+  t->demoFileOpen = TGL_FE_WEB_demoFileOpen;
+  t->demoFileReadByte = TGL_FE_WEB_demoFileReadByte;
+  t->demoFileRestart = TGL_FE_WEB_demoFileRestart;
+  t->demoFileWrite = TGL_FE_WEB_demoFileWrite;
+  t->demoFileCut = TGL_FE_WEB_demoFileCut;
+  t->demoFileClose = TGL_FE_WEB_demoFileClose;
+  t->saveFileRead = TGL_FE_WEB_saveFileRead;
+  t->saveFileWrite = TGL_FE_WEB_saveFileWrite;
+  t->fileCreate = TGL_FE_WEB_fileCreate;
+  t->gifFrame = TGL_FE_WEB_gifFrame;
+  t->gifFinish = TGL_FE_WEB_gifFinish;
+  t->gifDrop = TGL_FE_WEB_gifDrop;
+  return t;
+}
+
+extern "C" {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_argumentBuffer) char *TGL_FE_WEB_argumentBuffer(void) {
   return TGL_FE_WEB_arguments;
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_name) const char *TGL_FE_WEB_name(void) {
+  return TGL_FE_GF_name();
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_start) uint8_t TGL_FE_WEB_start(uint32_t length) {
@@ -151,35 +120,18 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_start) uint8_t TGL_FE_WEB_start(uint32_t length) {
     argv[argc++] = TGL_FE_WEB_arguments + at;
     at += (uint32_t)strlen(TGL_FE_WEB_arguments + at) + 1;
   }
-  TGL_FE_paramParse(argc, argv, TGL_FE_GF_parameters);
-  if (TGL_FE_GF_parameters['h']) {
-    TGL_FE_GF_printHelp();
-    TGL_FE_GF_running = 0;
-    return 0;
-  }
-  TGL_FE_GF_applyOptions();
   for (uint16_t i = 0; i < 256; i++) {
     uint8_t r, g, b;
     TGL_colorToRGB((uint8_t)i, &r, &g, &b);
     TGL_FE_WEB_palette[i] = 0xFF000000u | ((uint32_t)b << 16) | ((uint32_t)g << 8) | r;
   }
-  TGL_FE_GF_printLine("starting ramplet");
-  TGL_FE_GF_printLine("run with -h for help");
-  if (TGL_FE_GF_parameters['d']) TGL_FE_GF_printLine("initializing client program");
-  TGL_FE_init();
-  TGL_FE_GF_demoStart();
-  return 1;
+  return TGL_FE_GF_startUp(argc, argv, TGL_FE_WEB_platform()) == TGL_FE_GF_START_RUN;
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_pass) uint8_t TGL_FE_WEB_pass(uint32_t time) {
-  if (!TGL_FE_GF_running) return 0;
-  if (TGL_FE_GF_demoRewinding()) TGL_FE_WEB_passStart = TGL_FE_WEB_microseconds();
-  // G is read with the front-end keys, in a due pass, at position 6.
-  if (TGL_FE_GF_frameDue(time) && TGL_FE_GF_handleKey('g', 6) == 1) TGL_FE_WEB_toggleGif();
-  uint8_t shown = TGL_FE_GF_framePass(time);
-  // The game asked to end: the recording ends with the run.
-  if (!TGL_FE_GF_running) TGL_FE_WEB_endGif();
-  return shown;
+  if (TGL_FE_GF_running && TGL_FE_GF_demoRewinding())
+    TGL_FE_WEB_passStart = TGL_FE_WEB_microseconds();
+  return TGL_FE_GF_pass(time);
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_running) uint8_t TGL_FE_WEB_running(void) {
@@ -187,10 +139,7 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_running) uint8_t TGL_FE_WEB_running(void) {
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_end) void TGL_FE_WEB_end(void) {
-  TGL_FE_GF_running = 0;
-  TGL_FE_WEB_endGif();
-  TGL_FE_GF_demoEnd();
-  TGL_FE_GF_printLine("ending ramplet");
+  TGL_FE_GF_shutDown();
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_setKey)
@@ -242,7 +191,7 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_colors) const uint8_t *TGL_FE_WEB_colors(void) {
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_gifFrames) int32_t TGL_FE_WEB_gifFrames(void) {
-  return TGL_FE_WEB_gifName[0] ? (int32_t)TGL_FE_WEB_gifFrameCount : -1;
+  return TGL_FE_GF_gifRecording() ? (int32_t)TGL_FE_GF_gifFrames() : -1;
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_demoEndRecord) const char *TGL_FE_WEB_demoEndRecord(void) {
@@ -251,8 +200,7 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_demoEndRecord) const char *TGL_FE_WEB_demoEndRecord
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_fillSamples) const int16_t *TGL_FE_WEB_fillSamples(uint32_t count) {
   if (count > TGL_FE_WEB_SAMPLE_BUFFER_SIZE) count = TGL_FE_WEB_SAMPLE_BUFFER_SIZE;
-  TGL_FE_GF_fillSamples(&TGL_FE_WEB_sound, &TGL_FE_WEB_soundPosition, TGL_FE_GF_volumeLevel(),
-                        TGL_FE_WEB_samples, count);
+  TGL_FE_GF_fillSound(TGL_FE_WEB_samples, count);
   return TGL_FE_WEB_samples;
 }
 }

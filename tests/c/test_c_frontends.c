@@ -1,9 +1,10 @@
-/* The front-end headers from C: the generic layer, its POSIX calls, the
+/* The front-end headers from C: the generic layer, the POSIX calls, the
  * capture module and the SDL2 front-end, compiled by the C compiler and
  * linked against the C++ libraries, so that a missing extern "C" fails the
  * link. Runs the C client through the generic layer's frame loop on the
- * SDL2 front-end's platform calls without opening a window or a device,
- * in a fresh directory for the save file the client writes.
+ * SDL2 platform's table without opening a window or a device, in a fresh
+ * directory for the save file the client writes; the client has no name of
+ * its own, so the file is the default name's.
  * Prints one line per failed check and exits with status 1 if any failed. */
 #define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
@@ -14,7 +15,7 @@
 #include "tgl.h"
 #include "tgl_capture.h"
 #include "tgl_generic.h"
-#include "tgl_gf_posix.h"
+#include "tgl_posix.h"
 #include "tgl_sdl.h"
 
 static int failures;
@@ -43,6 +44,7 @@ int main(void) {
   }
   TGL_FE_reset();
   TGL_FE_GF_reset();
+  TGL_FE_GF_setPlatform(TGL_SDL_platform());
   TGL_FE_GF_applyOptions();
   SDL_keyboardState = keys;
   TGL_FE_init();
@@ -68,12 +70,14 @@ int main(void) {
   check(TGL_FE_CAP_gifRecording() == 0, "no GIF is being recorded");
 
   /* TGL_init saved 42 at index 0: the save file holds it. */
-  save = fopen(TGL_FE_GF_SAVE_FILE, "rb");
+  check(strcmp(TGL_FE_GF_saveFileName(), TGL_CLIENT_NAME_DEFAULT ".sav") == 0,
+        "the save file named after the default name");
+  save = fopen(TGL_FE_GF_saveFileName(), "rb");
   check(save != NULL && fgetc(save) == 42, "the save file holds 42 at index 0");
   if (save) fclose(save);
 
-  TGL_FE_GF_resetPosix();
-  remove(TGL_FE_GF_SAVE_FILE);
+  TGL_FE_POSIX_reset();
+  remove(TGL_FE_GF_saveFileName());
   check(chdir("/") == 0 && rmdir(dir) == 0, "the temporary directory removed");
   if (failures == 0) printf("C front-end headers: all checks passed\n");
   return failures == 0 ? 0 : 1;

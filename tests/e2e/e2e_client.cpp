@@ -8,6 +8,12 @@
 
 void TGL_init(void) {}
 
+// The client plays under the game's name, so the front-end's files and
+// lines are those of ramplet.
+const char *TGL_clientName(void) {
+  return "ramplet";
+}
+
 uint8_t TGL_clientIcon(void) {
   for (uint8_t y = 0; y < TEST_E2E_ICON_SIDE; y++)
     for (uint8_t x = 0; x < TEST_E2E_ICON_SIDE; x++)

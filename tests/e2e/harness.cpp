@@ -423,7 +423,7 @@ bool TEST_findWindow(TEST_Program *p) {
   bool viewable = false;
   while (!viewable && TEST_now() < end) {
     if (!TEST_runTool({"xdotool", "search", "--sync", "--all", "--pid", std::to_string(p->pid),
-                       "--name", "^ramplet( \\(paused\\))?$"},
+                       "--name", "^" + p->game + "( \\(paused\\))?$"},
                       &out, end - TEST_now())) {
       TEST_pollPause();
       continue;
@@ -437,7 +437,7 @@ bool TEST_findWindow(TEST_Program *p) {
     }
   }
   if (!p->window) {
-    ADD_FAILURE() << "no window named ramplet appeared";
+    ADD_FAILURE() << "no window named " << p->game << " appeared";
     return false;
   }
   if (!viewable) {
@@ -769,10 +769,10 @@ void TEST_E2E::quit(bool onlyLine) {
   TEST_keyUp("Escape");
   std::vector<std::string> rest = TEST_remainingLines(&program);
   if (onlyLine) {
-    EXPECT_EQ(rest, std::vector<std::string>{"ending ramplet"});
+    EXPECT_EQ(rest, std::vector<std::string>{"ending " + game});
   } else {
     ASSERT_FALSE(rest.empty());
-    EXPECT_EQ(rest.back(), "ending ramplet");
+    EXPECT_EQ(rest.back(), "ending " + game);
   }
 }
 
@@ -803,6 +803,7 @@ bool TEST_E2E::launch(const std::string &exe, const std::vector<std::string> &ar
   settings.env = env;
   settings.fileSizeLimit = fileSizeLimit;
   if (!TEST_start(&program, exe, args, settings)) return false;
+  program.game = game;
   return !window || TEST_findWindow(&program);
 }
 

@@ -39,6 +39,7 @@ struct TEST_Program {
   size_t nextLine = 0;             // next line TEST_nextLine hands out
   int status = -1;                 // exit status once it ended, else -1
   unsigned long window = 0;        // its window, once found
+  std::string game = "ramplet";    // the game's name: its window's title
 };
 
 // Settings for a start: the working directory, extra environment variables
@@ -74,9 +75,9 @@ std::vector<std::string> TEST_remainingLines(TEST_Program *p);
 // Kills the program if it still runs and reaps it.
 void TEST_stop(TEST_Program *p);
 
-// Finds the program's window (title "ramplet", or "ramplet (paused)", owned
-// by its process), focuses it and waits until it is mapped; turns keyboard
-// auto-repeat off on the display.
+// Finds the program's window (titled after its game, p->game: "ramplet", or
+// "ramplet (paused)", owned by its process), focuses it and waits until it
+// is mapped; turns keyboard auto-repeat off on the display.
 bool TEST_findWindow(TEST_Program *p);
 // Gives a window the keyboard focus; false after the deadline.
 bool TEST_focusWindow(unsigned long window);
@@ -164,7 +165,7 @@ class TEST_E2E : public ::testing::Test {
               const std::vector<std::string> &env = {}, bool window = true,
               long fileSizeLimit = -1);
   std::string path(const std::string &name) const { return dir + "/" + name; }
-  // Ends the run with Escape: status 0, and "ending ramplet" as the only
+  // Ends the run with Escape: status 0, and "ending GAME" as the only
   // remaining output line (with onlyLine false: as the last one).
   void quit(bool onlyLine = true);
   // Stops the program and forgets it, for another run in the same directory.
@@ -172,6 +173,9 @@ class TEST_E2E : public ::testing::Test {
 
   std::string dir;
   TEST_Program program;
+  // The name of the game the programs launched play: ramplet, and the test
+  // client, which plays under ramplet's name.
+  std::string game = "ramplet";
 };
 
 #endif

@@ -15,39 +15,72 @@ uint32_t TEST_GF_time;
 uint32_t TEST_GF_rewindPolls;
 uint8_t TEST_GF_rewindPollAnswer = 1;
 uint8_t (*TEST_GF_rewindPollHook)(void);
-int8_t TEST_GF_sound = -1;
-uint16_t TEST_GF_soundPosition;
+const char *TEST_GF_clientName = "ramplet";
 
-uint8_t TGL_FE_GF_keyPressed(uint8_t keyChar) {
+// The client's name: the game's, unless a test names it otherwise.
+const char *TGL_clientName(void) {
+  return TEST_GF_clientName;
+}
+
+static uint8_t TEST_GF_keyPressed(uint8_t keyChar) {
   return TEST_GF_keys[keyChar];
 }
 
-uint32_t TGL_FE_GF_microseconds(void) {
+static uint32_t TEST_GF_microseconds(void) {
   return TEST_GF_time;
 }
 
-uint8_t TGL_FE_GF_rewindPoll(void) {
+static uint8_t TEST_GF_rewindPoll(void) {
   TEST_GF_rewindPolls++;
   if (TEST_GF_rewindPollHook) return TEST_GF_rewindPollHook();
   return TEST_GF_rewindPollAnswer;
 }
 
-void TGL_FE_playSound(uint8_t sound) {
-  TEST_GF_sound = (int8_t)sound;
-  TEST_GF_soundPosition = 0;
+const char *TEST_GF_saveName;
+
+// The save file calls on the layer's name, or on TEST_GF_saveName.
+static uint8_t TEST_GF_saveFileRead(const char *name, uint8_t *bytes, uint8_t size) {
+  return TGL_FE_POSIX_saveFileRead(TEST_GF_saveName ? TEST_GF_saveName : name, bytes, size);
+}
+
+static uint8_t TEST_GF_saveFileWrite(const char *name, const uint8_t *bytes, uint8_t size) {
+  return TGL_FE_POSIX_saveFileWrite(TEST_GF_saveName ? TEST_GF_saveName : name, bytes, size);
+}
+
+static TGL_FE_GF_Platform TEST_GF_table;
+
+const TGL_FE_GF_Platform *TEST_GF_platform(void) {
+  TGL_FE_GF_Platform *t = &TEST_GF_table;
+  t->keyPressed = TEST_GF_keyPressed;
+  t->microseconds = TEST_GF_microseconds;
+  t->printLine = TGL_FE_POSIX_printLine;
+  t->rewindPoll = TEST_GF_rewindPoll;
+  t->demoFileOpen = TGL_FE_POSIX_demoFileOpen;
+  t->demoFileReadByte = TGL_FE_POSIX_demoFileReadByte;
+  t->demoFileRestart = TGL_FE_POSIX_demoFileRestart;
+  t->demoFileWrite = TGL_FE_POSIX_demoFileWrite;
+  t->demoFileCut = TGL_FE_POSIX_demoFileCut;
+  t->demoFileClose = TGL_FE_POSIX_demoFileClose;
+  t->mayWrite = TGL_FE_POSIX_mayWrite;
+  t->saveFileRead = TEST_GF_saveFileRead;
+  t->saveFileWrite = TEST_GF_saveFileWrite;
+  t->fileCreate = TGL_FE_POSIX_fileCreate;
+  t->nameTaken = TGL_FE_POSIX_nameTaken;
+  return t;
 }
 
 void TEST_GF_fillSamples(int16_t *out, uint32_t count) {
-  TGL_FE_GF_fillSamples(&TEST_GF_sound, &TEST_GF_soundPosition, TGL_FE_GF_volumeLevel(), out,
-                        count);
+  TGL_FE_GF_takeVolume();
+  TGL_FE_GF_fillSound(out, count);
 }
 
 void TEST_GF_reset(void) {
   TGL_FE_reset();
   TEST_clientReset();
 
-  TGL_FE_GF_resetPosix();
+  TGL_FE_POSIX_reset();
   TGL_FE_GF_reset();
+  TGL_FE_GF_setPlatform(TEST_GF_platform());
   TGL_FE_GF_applyOptions();
 
   memset(TEST_GF_keys, 0, sizeof TEST_GF_keys);
@@ -55,8 +88,8 @@ void TEST_GF_reset(void) {
   TEST_GF_rewindPolls = 0;
   TEST_GF_rewindPollAnswer = 1;
   TEST_GF_rewindPollHook = NULL;
-  TEST_GF_sound = -1;
-  TEST_GF_soundPosition = 0;
+  TEST_GF_saveName = NULL;
+  TEST_GF_clientName = "ramplet";
 }
 
 std::string TEST_GF_readFile(const char *name) {
@@ -84,7 +117,7 @@ void TEST_GF_FileTest::SetUp() {
 }
 
 void TEST_GF_FileTest::TearDown() {
-  TGL_FE_GF_resetPosix();
+  TGL_FE_POSIX_reset();
   if (!previousDir.empty()) {
     EXPECT_EQ(chdir(previousDir.c_str()), 0);
   }

@@ -18,7 +18,7 @@ void TEST_watch(const char *options) {
   TEST_seen.clear();
   TEST_endInFrame = -1;
   TEST_clientLoop = TEST_watchingLoop;
-  for (const char *o = options; *o; o++) TGL_FE_GF_parameters[(uint8_t)*o] = 1;
+  for (const char *o = options; *o; o++) TGL_FE_GF_setOption(*o, 1);
   TGL_FE_GF_applyOptions();
 }
 

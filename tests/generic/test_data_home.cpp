@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "tgl_gf_data_home.h"
+#include "tgl_posix_data_home.h"
 
 namespace {
 
@@ -54,10 +54,10 @@ class DataHome : public ::testing::Test {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) ? buffer : "";
   }
-  // Runs TGL_FE_GF_enterDataHome("ramplet") and returns what it printed.
+  // Runs TGL_FE_POSIX_enterDataHome("ramplet") and returns what it printed.
   static std::string enter(uint8_t *result) {
     testing::internal::CaptureStdout();
-    *result = TGL_FE_GF_enterDataHome("ramplet");
+    *result = TGL_FE_POSIX_enterDataHome("ramplet");
     return testing::internal::GetCapturedStdout();
   }
 

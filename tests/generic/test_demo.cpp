@@ -51,7 +51,7 @@ void runRecorded(uint32_t count, Held held) {
 }
 
 TEST_F(Recording, AHeldInFrames10To14ThenTheEndOfTheRun) {
-  TGL_FE_GF_parameters['r'] = 1;
+  TGL_FE_GF_setOption('r', 1);
   TGL_FE_GF_demoStart();
   runRecorded(20, [](uint32_t f) { return f >= 10 && f <= 14; });
   TGL_FE_GF_demoEnd();
@@ -63,7 +63,7 @@ TEST_F(Recording, AHeldInFrames10To14ThenTheEndOfTheRun) {
 }
 
 TEST_F(Recording, NoPressesLeaveOnlyTheEndRecord) {
-  TGL_FE_GF_parameters['r'] = 1;
+  TGL_FE_GF_setOption('r', 1);
   TGL_FE_GF_demoStart();
   runRecorded(30, [](uint32_t) { return false; });
   TGL_FE_GF_demoEnd();
@@ -82,7 +82,7 @@ TEST_F(Recording, ButtonBytesAndFrameNumbers) {
   };
   for (const auto &c : cases) {
     TEST_GF_reset();
-    TGL_FE_GF_parameters['r'] = 1;
+    TGL_FE_GF_setOption('r', 1);
     TGL_FE_GF_demoStart();
     ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
     uint8_t held = 0;
@@ -96,7 +96,7 @@ TEST_F(Recording, ButtonBytesAndFrameNumbers) {
     _TGL_frame++;
     TGL_FE_GF_demoAfterFrame(held);
     EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.line);
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -106,8 +106,8 @@ using Replay = TEST_GF_FileTest;
 // returns what the first read printed.
 std::string openReplay(const std::string &content, const char *options = "") {
   TEST_GF_writeFile("ramplet.rec", content);
-  TGL_FE_GF_parameters['p'] = 1;
-  for (const char *o = options; *o; o++) TGL_FE_GF_parameters[(uint8_t)*o] = 1;
+  TGL_FE_GF_setOption('p', 1);
+  for (const char *o = options; *o; o++) TGL_FE_GF_setOption(*o, 1);
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
   return testing::internal::GetCapturedStdout();
@@ -282,7 +282,7 @@ TEST_F(Replay, ARewindCountsTheFramesTheReaderRuns) {
 // replayed as before, without a count: its progress stays 0.
 TEST_F(Replay, ARewindFromAPipeRunsWithoutACount) {
   ASSERT_EQ(mkfifo("ramplet.rec", 0600), 0);
-  TGL_FE_GF_demoFileAnyKind = 1;
+  TGL_FE_POSIX_demoAnyKind = 1;
   std::thread writer([] {
     int fd = open("ramplet.rec", O_WRONLY);
     if (fd < 0) return;
@@ -291,9 +291,9 @@ TEST_F(Replay, ARewindFromAPipeRunsWithoutACount) {
     (void)written;
     close(fd);
   });
-  TGL_FE_GF_parameters['p'] = 1;
-  TGL_FE_GF_parameters['P'] = 1;
-  TGL_FE_GF_parameters['S'] = 1;
+  TGL_FE_GF_setOption('p', 1);
+  TGL_FE_GF_setOption('P', 1);
+  TGL_FE_GF_setOption('S', 1);
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
   writer.join();
@@ -302,7 +302,7 @@ TEST_F(Replay, ARewindFromAPipeRunsWithoutACount) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "replaying inputs finished\n");
   EXPECT_EQ(_TGL_frame, 0x21u);
   EXPECT_EQ(TGL_FE_GF_rewindProgress(), 0);
-  TGL_FE_GF_demoFileAnyKind = 0;
+  TGL_FE_POSIX_demoAnyKind = 0;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(FrameLoop, PeriodPerSpeedLevel) {
   } cases[] = {{'1', 160}, {'2', 80}, {'3', 40}, {'4', 20}, {'5', 10}};
   for (const auto &c : cases) {
     TEST_GF_reset();
-    TGL_FE_GF_parameters['b'] = (uint8_t)c.level;
+    TGL_FE_GF_setOption('b', (uint8_t)c.level);
     EXPECT_EQ(TGL_FE_GF_framePeriod(), c.period) << c.level;
     // A pass due at time 0 after one second of stall runs the frames of
     // that second and the due one.
@@ -70,14 +70,14 @@ TEST(FrameLoop, PausedRunsNoFrameButMovesTheDueTime) {
   resetWithClient();
   TEST_GF_keys['j'] = 1;
   TGL_FE_GF_runDueFrames(0);  // frame 0 with A held
-  TGL_FE_GF_paused = 1;
+  TGL_FE_GF_setPaused(1);
   EXPECT_EQ(TGL_FE_GF_runDueFrames(1000), 25u);
   EXPECT_EQ(_TGL_frame, 1u);
   EXPECT_EQ(_TGL_buttonStates[TGL_BUTTON_A], 1);
   EXPECT_EQ(TEST_clientLoopCalls, 1u);
   EXPECT_EQ(TGL_FE_GF_nextFrameTime, 1040u);
   // On resume the next frame comes one period later, not in a burst.
-  TGL_FE_GF_paused = 0;
+  TGL_FE_GF_setPaused(0);
   EXPECT_EQ(TGL_FE_GF_runDueFrames(1040), 1u);
   EXPECT_EQ(_TGL_frame, 2u);
   EXPECT_EQ(_TGL_buttonStates[TGL_BUTTON_A], 2);
@@ -100,7 +100,7 @@ TEST(FrameLoop, HoldCountersFromKeys) {
 
 TEST(FrameLoop, DebugLines) {
   resetWithClient();
-  TGL_FE_GF_parameters['d'] = 1;
+  TGL_FE_GF_setOption('d', 1);
   testing::internal::CaptureStdout();
   TGL_FE_GF_runDueFrames(40 * 63);  // frames 0..63
   std::string out = testing::internal::GetCapturedStdout();
@@ -116,7 +116,7 @@ TEST(FrameLoop, DebugLines) {
   // One iteration prints nothing; without -d nothing at all.
   testing::internal::CaptureStdout();
   TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime);
-  TGL_FE_GF_parameters['d'] = 0;
+  TGL_FE_GF_setOption('d', 0);
   TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime + 40 * 200);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
@@ -167,7 +167,7 @@ const char *rewindDemo = "0000000a 10\n00000032 00\n";
 TEST_F(Rewind, RunsTheWholeDemoInOnePass) {
   resetWithClient();
   TEST_GF_writeFile("ramplet.rec", rewindDemo);
-  TGL_FE_GF_parameters['P'] = 1;
+  TGL_FE_GF_setOption('P', 1);
   TGL_FE_GF_applyOptions();
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
@@ -192,8 +192,8 @@ TEST_F(Rewind, OnlyItsLastFrameDraws) {
     TEST_GF_reset();
     TEST_clientLoop = markingLoop;
     TEST_GF_writeFile("ramplet.rec", rewindDemo);
-    TGL_FE_GF_parameters['P'] = 1;
-    TGL_FE_GF_parameters['S'] = paused;
+    TGL_FE_GF_setOption('P', 1);
+    TGL_FE_GF_setOption('S', paused);
     TGL_FE_GF_applyOptions();
     TGL_FE_GF_demoStart();
     testing::internal::CaptureStdout();
@@ -206,7 +206,7 @@ TEST_F(Rewind, OnlyItsLastFrameDraws) {
     std::vector<int> expected = {50};
     if (!paused) expected.push_back(51);
     EXPECT_EQ(drawn, expected);
-    TGL_FE_GF_paused = 0;
+    TGL_FE_GF_setPaused(0);
     TGL_FE_GF_runDueFrames(TGL_FE_GF_nextFrameTime);
     EXPECT_EQ(TGL_FE_GF_screen[_TGL_frame - 1], 1);
   }
@@ -215,10 +215,10 @@ TEST_F(Rewind, OnlyItsLastFrameDraws) {
 TEST_F(Rewind, PausePressedBeforeTheRewindLetsItFinishAndHolds) {
   resetWithClient();
   TEST_GF_writeFile("ramplet.rec", rewindDemo);
-  TGL_FE_GF_parameters['P'] = 1;
+  TGL_FE_GF_setOption('P', 1);
   TGL_FE_GF_applyOptions();
   TGL_FE_GF_demoStart();
-  TGL_FE_GF_paused = 1;
+  TGL_FE_GF_setPaused(1);
   testing::internal::CaptureStdout();
   EXPECT_EQ(TGL_FE_GF_runDueFrames(0), 52u);
   testing::internal::GetCapturedStdout();
@@ -232,8 +232,8 @@ TEST_F(Rewind, PausePressedBeforeTheRewindLetsItFinishAndHolds) {
 TEST_F(Rewind, StartPausedPausesWhenTheReplayEnds) {
   resetWithClient();
   TEST_GF_writeFile("ramplet.rec", rewindDemo);
-  TGL_FE_GF_parameters['l'] = 1;
-  TGL_FE_GF_parameters['S'] = 1;
+  TGL_FE_GF_setOption('l', 1);
+  TGL_FE_GF_setOption('S', 1);
   TGL_FE_GF_applyOptions();
   EXPECT_EQ(TGL_FE_GF_paused, 0);
   TGL_FE_GF_demoStart();
@@ -251,7 +251,7 @@ TEST_F(Rewind, StartPausedPausesWhenTheReplayEnds) {
 TEST_F(Rewind, LoadContinuesTheRecordingWhereItStopped) {
   resetWithClient();
   TEST_GF_writeFile("ramplet.rec", rewindDemo);
-  TGL_FE_GF_parameters['l'] = 1;
+  TGL_FE_GF_setOption('l', 1);
   TGL_FE_GF_applyOptions();
   TGL_FE_GF_demoStart();
   testing::internal::CaptureStdout();
@@ -287,7 +287,7 @@ TEST(FrontEndKeys, VolumeAndSpeedStepWithinLimits) {
   for (const FrontEndKeyCase &c : cases) {
     SCOPED_TRACE(std::string(1, (char)c.entry) + " from " + c.before);
     TEST_GF_reset();
-    TGL_FE_GF_parameters[c.entry] = (uint8_t)c.before;
+    TGL_FE_GF_setOption((char)c.entry, (uint8_t)c.before);
     TEST_GF_keys[(uint8_t)c.key] = 1;
     testing::internal::CaptureStdout();
     TGL_FE_GF_handleFrontEndKeys();

@@ -125,7 +125,7 @@ TEST_F(ReplayKeys, OnlyTheFilesButtonsDriveAReplayThatRecords) {
     for (uint32_t f = 21; f < 25; f++)
       EXPECT_EQ(TEST_seen[f].buttons, (1 << TGL_BUTTON_A) | (1 << TGL_BUTTON_B)) << "frame " << f;
     EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.file ? c.file : demo);
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(EndRecord, SaysWhereTheRecordingEnded) {
     }
     TGL_FE_GF_demoEnd();
     EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.file);
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -235,7 +235,7 @@ TEST_F(DemoWrite, AFailedWriteSaysSoStopsAndLeavesWholeLines) {
     EXPECT_EQ(TGL_FE_GF_recordFile, nullptr);
     // The game ran on with the live keys.
     EXPECT_EQ(TEST_seen.size(), 8u + (c.before ? 1u : 0u));
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -283,7 +283,7 @@ TEST_F(DemoWrite, AStoppedRecordingEndsWithNoButtonHeld) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "couldn't write demo file: recording stopped\n");
     EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), c.file);
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -437,7 +437,7 @@ TEST_F(RewindPoll, EveryFewThousandFramesAndAQuitEndsTheRun) {
     if (c.quitAt) {
       EXPECT_EQ(_TGL_frame, c.frames - 1);
     }
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -563,7 +563,7 @@ TEST_F(SaveKeep, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
       EXPECT_EQ(TEST_GF_readFile("ramplet.sav"), saveBytes(9));
     }
     EXPECT_FALSE(TEST_GF_exists("ramplet.sav.tmp"));
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -580,7 +580,7 @@ TEST_F(SaveKeep, AReplacedFileKeepsItsPermissionBits) {
     EXPECT_EQ(fileMode("ramplet.sav"), (uint32_t)mode);
     ASSERT_EQ(chmod("ramplet.sav", 0600), 0);
     EXPECT_EQ(TEST_GF_readFile("ramplet.sav"), saveBytes(2));
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
   // A new file gets the usual mode.
   TEST_GF_reset();
@@ -614,7 +614,7 @@ TEST_F(SaveKeep, AFailingWriteIsSaidOnceAndTheMemoryKeepsItsBytes) {
     if (c.fullDisk) {
       EXPECT_FALSE(TEST_GF_exists("ramplet.sav.tmp"));
     }
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -666,7 +666,7 @@ TEST_F(DemoKinds, ANameThatIsNotARegularFileIsLeftAlone) {
       } else {
         EXPECT_EQ(TEST_GF_readFile("players"), players);
       }
-      TGL_FE_GF_resetPosix();
+      TGL_FE_POSIX_reset();
     }
   }
 }
@@ -805,7 +805,7 @@ TEST_F(Shots, PlantedLinksAreNeverFollowed) {
     EXPECT_EQ(out.find("couldn't"), std::string::npos) << out;
     EXPECT_EQ(TEST_GF_readFile("victim"), "the player's text");
     EXPECT_FALSE(TEST_GF_exists("victim-new"));
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -852,14 +852,14 @@ TEST_F(TwoCopies, ASecondCopyWritesNeitherFileAndSaysSoOnce) {
 
   // Without a save file the second copy creates none and says no more.
   start("");
-  TGL_FE_GF_saveFileName = "missing.sav";
+  TEST_GF_clientName = "missing";
   testing::internal::CaptureStdout();
   TGL_save(2, 5);
   EXPECT_EQ(TGL_load(2), 5);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "another ramplet runs in this directory: not writing missing.sav or ramplet.rec\n");
+            "another missing runs in this directory: not writing missing.sav or missing.rec\n");
   EXPECT_FALSE(TEST_GF_exists("missing.sav"));
-  TGL_FE_GF_saveFileName = TGL_FE_GF_SAVE_FILE;
+  TEST_GF_clientName = "ramplet";
 
   byte = 'x';
   EXPECT_EQ(write(release[1], &byte, 1), 1);
@@ -904,7 +904,7 @@ TEST_F(ClientEnd, NoFrameRunsAfterTheFrameThatAsksToEnd) {
     EXPECT_EQ(TEST_clientLoopCalls, 4u);
     EXPECT_EQ(_TGL_frame, 4u);
     EXPECT_EQ(TGL_FE_GF_running, 0);
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -923,7 +923,7 @@ TEST(ClockWrap, OneFramePerPeriodAndShortSleepsAcrossTheWrap) {
     SCOPED_TRACE(c.start);
     TEST_GF_reset();
     TEST_watch("");
-    TGL_FE_GF_parameters['b'] = (uint8_t)c.speed;
+    TGL_FE_GF_setOption('b', (uint8_t)c.speed);
     uint16_t period = TGL_FE_GF_framePeriod();
     TGL_FE_GF_nextFrameTime = c.start;
     // A fake clock ticking by one millisecond over 2 seconds.
@@ -1075,7 +1075,7 @@ TEST_F(StartPaused, NoDemoFilePausesAtOnce) {
     TEST_passes(3);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(TEST_seen.size(), c.frames);
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 

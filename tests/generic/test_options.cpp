@@ -65,6 +65,7 @@ TEST(Options, RepairAndImpliedOptions) {
 }
 
 TEST(Options, HelpIsTheExactText) {
+  TEST_GF_reset();
   const char *expected =
       "ramplet\n"
       "  made with TGL (TinyGameLoom) library v. 0.1d\n"
@@ -183,7 +184,7 @@ TEST(Options, ExtensionAnswersEmptyString) {
 using DemoOpen = TEST_GF_FileTest;
 
 TEST_F(DemoOpen, LoadWithoutFileRecordsIntoNewEmptyFile) {
-  TGL_FE_GF_parameters['l'] = 1;
+  TGL_FE_GF_setOption('l', 1);
   TGL_FE_GF_applyOptions();
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
@@ -221,7 +222,7 @@ TEST_F(DemoOpen, LoadWithReplayEndingAtStartAppendsThroughOneHandle) {
     SCOPED_TRACE(c.content);
     TEST_GF_reset();
     TEST_GF_writeFile("ramplet.rec", c.content);
-    TGL_FE_GF_parameters['l'] = 1;
+    TGL_FE_GF_setOption('l', 1);
     TGL_FE_GF_applyOptions();
     size_t before = openDescriptors();
     testing::internal::CaptureStdout();
@@ -237,14 +238,14 @@ TEST_F(DemoOpen, LoadWithReplayEndingAtStartAppendsThroughOneHandle) {
     // A is held in frame 0; the record lands after what the file held.
     _TGL_frame = 1;
     TGL_FE_GF_demoAfterFrame(1 << TGL_BUTTON_A);
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(TEST_GF_readFile("ramplet.rec"), std::string(c.content) + "00000000 10\n");
   }
 }
 
 TEST_F(DemoOpen, PlayWithoutFileGoesOnLiveAndCreatesNothing) {
-  TGL_FE_GF_parameters['P'] = 1;
+  TGL_FE_GF_setOption('P', 1);
   TGL_FE_GF_applyOptions();
   testing::internal::CaptureStdout();
   TGL_FE_GF_demoStart();
@@ -257,7 +258,7 @@ TEST_F(DemoOpen, PlayWithoutFileGoesOnLiveAndCreatesNothing) {
 
 TEST_F(DemoOpen, RecordEmptiesTheFileAndFailsCleanly) {
   TEST_GF_writeFile("ramplet.rec", "00000001 10\n");
-  TGL_FE_GF_parameters['r'] = 1;
+  TGL_FE_GF_setOption('r', 1);
   TGL_FE_GF_demoStart();
   ASSERT_NE(TGL_FE_GF_recordFile, nullptr);
   TGL_FE_GF_demoEnd();

@@ -38,11 +38,11 @@ TEST(PosixPaths, DirectoryOf) {
                {"/a/b/c", "/a/b"}};
   for (const auto &c : cases) {
     char dir[64];
-    ASSERT_TRUE(TGL_FE_GF_directoryOf(c.path, dir, sizeof dir)) << c.path;
+    ASSERT_TRUE(TGL_FE_POSIX_directoryOf(c.path, dir, sizeof dir)) << c.path;
     EXPECT_STREQ(dir, c.dir) << c.path;
   }
   char small[4];
-  EXPECT_FALSE(TGL_FE_GF_directoryOf("../other/x.sav", small, sizeof small));
+  EXPECT_FALSE(TGL_FE_POSIX_directoryOf("../other/x.sav", small, sizeof small));
 }
 
 TEST_F(Posix, FollowOwnLinks) {
@@ -55,25 +55,25 @@ TEST_F(Posix, FollowOwnLinks) {
     uint8_t result;
     std::string file;
   } cases[] = {
-      {"no link", {}, TGL_FE_GF_LINKS_FOLLOWED, "d/file"},
-      {"missing", {}, TGL_FE_GF_LINKS_FOLLOWED, "missing"},
-      {"relative", {{"l", "d/file"}}, TGL_FE_GF_LINKS_FOLLOWED, "./d/file"},
-      {"absolute", {{"l", absolute}}, TGL_FE_GF_LINKS_FOLLOWED, absolute},
+      {"no link", {}, TGL_FE_POSIX_LINKS_FOLLOWED, "d/file"},
+      {"missing", {}, TGL_FE_POSIX_LINKS_FOLLOWED, "missing"},
+      {"relative", {{"l", "d/file"}}, TGL_FE_POSIX_LINKS_FOLLOWED, "./d/file"},
+      {"absolute", {{"l", absolute}}, TGL_FE_POSIX_LINKS_FOLLOWED, absolute},
       {"from its own directory",
        {{"l", "d/m"}, {"d/m", "file"}},
-       TGL_FE_GF_LINKS_FOLLOWED,
+       TGL_FE_POSIX_LINKS_FOLLOWED,
        "./d/file"},
-      {"dangling", {{"l", "d/new"}}, TGL_FE_GF_LINKS_FOLLOWED, "./d/new"},
-      {"a loop", {{"l", "l"}}, TGL_FE_GF_LINKS_FAILED, ""},
+      {"dangling", {{"l", "d/new"}}, TGL_FE_POSIX_LINKS_FOLLOWED, "./d/new"},
+      {"a loop", {{"l", "l"}}, TGL_FE_POSIX_LINKS_FAILED, ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     for (const char *name : {"l", "d/m"}) unlink(name);
     for (const auto &link : c.links) ASSERT_EQ(symlink(link.second.c_str(), link.first.c_str()), 0);
     const char *name = c.links.empty() ? c.file.c_str() : "l";
-    char file[TGL_FE_GF_PATH_SIZE];
-    EXPECT_EQ(TGL_FE_GF_followOwnLinks(name, file, sizeof file), c.result);
-    if (c.result == TGL_FE_GF_LINKS_FOLLOWED) {
+    char file[TGL_FE_POSIX_PATH_SIZE];
+    EXPECT_EQ(TGL_FE_POSIX_followOwnLinks(name, file, sizeof file), c.result);
+    if (c.result == TGL_FE_POSIX_LINKS_FOLLOWED) {
       EXPECT_EQ(std::string(file), c.file);
     }
   }
@@ -81,8 +81,8 @@ TEST_F(Posix, FollowOwnLinks) {
     unlink("l");
     ASSERT_EQ(symlink("d/file", "l"), 0);
     ASSERT_EQ(lchown("l", 65534, 65534), 0);
-    char file[TGL_FE_GF_PATH_SIZE];
-    EXPECT_EQ(TGL_FE_GF_followOwnLinks("l", file, sizeof file), TGL_FE_GF_LINK_FOREIGN);
+    char file[TGL_FE_POSIX_PATH_SIZE];
+    EXPECT_EQ(TGL_FE_POSIX_followOwnLinks("l", file, sizeof file), TGL_FE_POSIX_LINK_FOREIGN);
   }
 }
 
@@ -91,9 +91,9 @@ TEST_F(Posix, FollowOwnLinks) {
 // final name as taken while it exists.
 TEST_F(Posix, TemporariesAreNewAndTheirWritersOwn) {
   mode_t mask = umask(022);
-  char first[TGL_FE_GF_PATH_SIZE], second[TGL_FE_GF_PATH_SIZE];
-  int a = TGL_FE_GF_createTemporary("shot.gif", 0640, first, sizeof first);
-  int b = TGL_FE_GF_createTemporary("shot.gif", 0640, second, sizeof second);
+  char first[TGL_FE_POSIX_PATH_SIZE], second[TGL_FE_POSIX_PATH_SIZE];
+  int a = TGL_FE_POSIX_createTemporary("shot.gif", 0640, first, sizeof first);
+  int b = TGL_FE_POSIX_createTemporary("shot.gif", 0640, second, sizeof second);
   umask(mask);
   ASSERT_GE(a, 0);
   ASSERT_GE(b, 0);
@@ -121,9 +121,9 @@ TEST_F(Posix, TemporariesAreNewAndTheirWritersOwn) {
   ASSERT_EQ(symlink("nowhere", "shot.gif"), 0);
   EXPECT_TRUE(TGL_FE_GF_nameTaken("shot.gif"));
   // Too long a name: no file, and a clear error.
-  std::string long_(TGL_FE_GF_PATH_SIZE, 'x');
-  char temporary[TGL_FE_GF_PATH_SIZE];
-  EXPECT_EQ(TGL_FE_GF_createTemporary(long_.c_str(), 0600, temporary, sizeof temporary), -1);
+  std::string long_(TGL_FE_POSIX_PATH_SIZE, 'x');
+  char temporary[TGL_FE_POSIX_PATH_SIZE];
+  EXPECT_EQ(TGL_FE_POSIX_createTemporary(long_.c_str(), 0600, temporary, sizeof temporary), -1);
   EXPECT_EQ(errno, ENAMETOOLONG);
 }
 
@@ -155,13 +155,13 @@ TEST_F(Posix, ClaimingNeverReplacesReplacingDoes) {
     if (c.kind == 3) {
       ASSERT_EQ(symlink("nowhere", "out"), 0);
     }
-    char temporary[TGL_FE_GF_PATH_SIZE];
-    int fd = TGL_FE_GF_createTemporary("out", 0644, temporary, sizeof temporary);
+    char temporary[TGL_FE_POSIX_PATH_SIZE];
+    int fd = TGL_FE_POSIX_createTemporary("out", 0644, temporary, sizeof temporary);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "new", 3), 3);
     close(fd);
-    uint8_t result =
-        c.replace ? TGL_FE_GF_replaceName(temporary, "out") : TGL_FE_GF_claimName(temporary, "out");
+    uint8_t result = c.replace ? TGL_FE_POSIX_replaceName(temporary, "out")
+                               : TGL_FE_POSIX_claimName(temporary, "out");
     EXPECT_EQ(result, c.result);
     if (result == TGL_FE_GF_FILE_OK) {
       EXPECT_FALSE(TEST_GF_exists(temporary));
@@ -197,15 +197,15 @@ TEST_F(Posix, TheLockOfAGivenDirectory) {
   } cases[] = {{"game", 0}, {"other", 1}, {"./game/", 0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.dir);
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
     // Another process asks: a lock of this process's own would be shared.
     fflush(stdout);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      uint8_t held = TGL_FE_GF_lockDirectory(c.dir);
+      uint8_t held = TGL_FE_POSIX_lockDirectory(c.dir);
       // The first call decides, also for the working directory.
-      _exit(held == c.held && TGL_FE_GF_lockDirectory(".") == held ? 0 : 1);
+      _exit(held == c.held && TGL_FE_POSIX_lockDirectory(".") == held ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -217,7 +217,7 @@ TEST_F(Posix, TheLockOfAGivenDirectory) {
 TEST(PosixStart, AWritePastAFileSizeLimitDoesNotKill) {
   struct sigaction before, after;
   ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &before), 0);
-  TGL_FE_GF_startPosix();
+  TGL_FE_POSIX_start();
   ASSERT_EQ(sigaction(SIGXFSZ, &before, &after), 0);
   EXPECT_EQ(after.sa_handler, SIG_IGN);
 }

@@ -179,7 +179,7 @@ TEST_F(SaveFile, LinksOfThePlayerAreFollowedOthersAreNot) {
       if (strncmp(link.first, "synced/", 7) == 0) expectedNames.insert(link.first + 7);
     EXPECT_EQ(names, expectedNames);
     EXPECT_FALSE(TEST_GF_exists("ramplet.sav.tmp"));
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
   }
 }
 
@@ -204,15 +204,13 @@ TEST_F(SaveFile, ADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   } else {
     ASSERT_EQ(chmod("locked", 0500), 0);
   }
-  TGL_FE_GF_saveFileName = "locked/ramplet.sav";
-  TGL_FE_GF_saveTempFileName = "locked/ramplet.sav.tmp";
+  TEST_GF_saveName = "locked/ramplet.sav";
   testing::internal::CaptureStdout();
   EXPECT_EQ(TGL_load(1), 1);
   TGL_save(2, 2);
   TGL_save(3, 3);
   std::string out = testing::internal::GetCapturedStdout();
-  TGL_FE_GF_saveFileName = TGL_FE_GF_SAVE_FILE;
-  TGL_FE_GF_saveTempFileName = TGL_FE_GF_SAVE_TEMP_FILE;
+  TEST_GF_saveName = NULL;
   EXPECT_EQ(out, "");
   std::string expected = bytes32(1, 1);
   expected[2] = 2;

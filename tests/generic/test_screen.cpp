@@ -78,19 +78,27 @@ TEST_F(ScreenshotFile, UncreatableFileSaysSoInOneLine) {
   EXPECT_FALSE(TEST_GF_exists("no-such-dir"));
 }
 
-TEST(Screenshot, NameFromLow16BitsOfFrame) {
+TEST(Screenshot, NameFromTheGameAndTheLow16BitsOfFrame) {
   const struct {
+    const char *game;
     uint32_t frame;
+    uint16_t suffix;
     const char *name;
-  } cases[] = {{0, "ramplet_0000.ppm"},
-               {4779, "ramplet_12ab.ppm"},
-               {0xffff, "ramplet_ffff.ppm"},
-               {0x10000, "ramplet_0000.ppm"},
-               {0xdeadbeef, "ramplet_beef.ppm"}};
+  } cases[] = {{"ramplet", 0, 1, "ramplet_0000.ppm"},
+               {"ramplet", 4779, 1, "ramplet_12ab.ppm"},
+               {"ramplet", 0xffff, 1, "ramplet_ffff.ppm"},
+               {"ramplet", 0x10000, 1, "ramplet_0000.ppm"},
+               {"ramplet", 0xdeadbeef, 1, "ramplet_beef.ppm"},
+               {"ramplet", 4779, 2, "ramplet_12ab-2.ppm"},
+               {"hello", 4779, 1, "hello_12ab.ppm"},
+               {"x", 0, 255, "x_0000-255.ppm"},
+               {"abcdefghijklmnopqrstuvwx", 0xffff, 255, "abcdefghijklmnopqrstuvwx_ffff-255.ppm"}};
   for (const auto &c : cases) {
-    char name[64];
-    TGL_FE_GF_screenshotName(c.frame, 1, name);
+    char name[TGL_FE_GF_SCREENSHOT_NAME_SIZE + 8];
+    memset(name, 'z', sizeof name);
+    TGL_FE_GF_screenshotName(c.game, c.frame, c.suffix, name);
     EXPECT_STREQ(name, c.name) << c.frame;
+    EXPECT_LT(strlen(name), (size_t)TGL_FE_GF_SCREENSHOT_NAME_SIZE) << name;
   }
 }
 

@@ -19,7 +19,7 @@ TEST(SamplePlayer, EachVolumeLevelScalesLinearlyToFullRange) {
   for (uint8_t sound = 0; sound < 4; sound++) {
     for (uint8_t level = 0; level <= 8; level++) {
       TEST_GF_reset();
-      TGL_FE_GF_parameters['v'] = (uint8_t)('0' + level);
+      TGL_FE_GF_setOption('v', (uint8_t)('0' + level));
       TGL_playSound(sound);
       std::vector<int16_t> out = fill(1024);
       uint32_t nonZero = 0;
@@ -36,14 +36,14 @@ TEST(SamplePlayer, EachVolumeLevelScalesLinearlyToFullRange) {
 
 TEST(SamplePlayer, SoundLasts1024SamplesThenZerosInTheSameBuffer) {
   TEST_GF_reset();
-  TGL_FE_GF_parameters['v'] = '8';
+  TGL_FE_GF_setOption('v', '8');
   TGL_playSound(TGL_SOUND_RAMP);
   std::vector<int16_t> out = fill(1100);
   for (uint16_t i = 0; i < 1024; i++)
     ASSERT_EQ(out[i], TGL_FE_getSoundSample(TGL_SOUND_RAMP, i) * 256) << i;
   for (size_t i = 1024; i < 1100; i++) ASSERT_EQ(out[i], 0) << i;
-  EXPECT_EQ(TEST_GF_sound, -1);
-  EXPECT_EQ(TEST_GF_soundPosition, 0);
+  EXPECT_EQ(SDL_currentSound, -1);
+  EXPECT_EQ(SDL_soundPosition, 0);
 }
 
 TEST(SamplePlayer, SoundAcrossDeviceSizedBuffers) {

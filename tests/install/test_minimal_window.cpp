@@ -1,8 +1,9 @@
 // The minimal game (TGL_init and TGL_loop only) built outside the tree
 // against the installed libtgl_sdl2, once with find_package(TGL) and once
-// with pkg-config, run in a real window: the window's icon is the library's
-// default, drawn as this process draws it, the window shows the first frame
-// the in-memory front-end computes, and Right moves the square.
+// with pkg-config, run in a real window: it plays under the default name,
+// the window's icon is the library's default, drawn as this process draws
+// it, the window shows the first frame the in-memory front-end computes,
+// and Right moves the square.
 #include <stdint.h>
 
 #include <ostream>
@@ -52,8 +53,11 @@ TEST_P(MinimalWindow, HasTheDefaultIconShowsItsFramesAndMoves) {
   const std::vector<uint8_t> first(TGL_FE_MEM_screen,
                                    TGL_FE_MEM_screen + TGL_SCREEN_WIDTH * TGL_SCREEN_HEIGHT);
 
+  // Without a name of its own, the game plays under the default one: its
+  // window's title and its lines.
+  game = TGL_CLIENT_NAME_DEFAULT;
   ASSERT_TRUE(launch(exe, {}));
-  EXPECT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+  EXPECT_TRUE(TEST_expectLines(&program, {"starting tgl-game", "run with -h for help"}));
   int width = 0, height = 0;
   std::vector<uint8_t> icon;
   EXPECT_TRUE(TEST_waitUntil([&] {

@@ -10,21 +10,27 @@
 uint8_t TEST_SDL_keys[SDL_NUM_SCANCODES];
 uint8_t TEST_SDL_pad[SDL_CONTROLLER_BUTTON_MAX];
 
+// The tests' client plays under the game's name: the front-end's files and
+// lines are ramplet's.
+const char *TGL_clientName(void) {
+  return "ramplet";
+}
+
 void TEST_SDL_reset(void) {
   TGL_FE_reset();
   TEST_clientReset();
 
-  TGL_FE_GF_resetPosix();
+  TGL_FE_POSIX_reset();
   TGL_FE_GF_reset();
+  TGL_FE_GF_setPlatform(TGL_SDL_platform());
   TGL_FE_GF_applyOptions();
+  TGL_FE_GF_takeVolume();
 
   memset(TEST_SDL_keys, 0, sizeof TEST_SDL_keys);
   memset(TEST_SDL_pad, 0, sizeof TEST_SDL_pad);
   SDL_keyboardState = TEST_SDL_keys;
   SDL_controller = NULL;
   TGL_FE_GF_controllerOverride = TEST_SDL_pad;
-  SDL_currentSound = -1;
-  SDL_soundPosition = 0;
 }
 
 void TEST_SDL_FileTest::SetUp() {
@@ -39,7 +45,7 @@ void TEST_SDL_FileTest::SetUp() {
 }
 
 void TEST_SDL_FileTest::TearDown() {
-  TGL_FE_GF_resetPosix();
+  TGL_FE_POSIX_reset();
   EXPECT_EQ(chdir(previous.c_str()), 0);
   if (!dir.empty()) std::filesystem::remove_all(dir);
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tgl_generic.h"
-#include "tgl_gf_posix.h"
+#include "tgl_posix.h"
 #include "tgl_sdl.h"
 
 // Faked input: SDL_keyboardState and the controller override point here
@@ -19,7 +19,8 @@ extern uint8_t TEST_SDL_keys[SDL_NUM_SCANCODES];
 extern uint8_t TEST_SDL_pad[SDL_CONTROLLER_BUTTON_MAX];
 
 // Puts the library, the test client and every front-end global back to
-// program start, with the repaired default options (scale 4, volume 4,
+// program start, the SDL2 platform's table handed to the layer, with the
+// repaired default options (scale 4, volume 4,
 // speed 3) and all faked keys and controller buttons up. Closes an open
 // demo file.
 void TEST_SDL_reset(void);

@@ -49,7 +49,8 @@ TEST(AudioCallback, OddAndTinyBufferSizes) {
   } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {5, 2}, {513, 256}};
   for (const auto &c : cases) {
     TEST_SDL_reset();
-    TGL_FE_GF_parameters['v'] = '8';
+    TGL_FE_GF_setOption('v', '8');
+    TGL_FE_GF_takeVolume();
     TGL_playSound(TGL_SOUND_NOISE);
     std::vector<uint8_t> buffer(c.bytes + 2, 0xee);
     TGL_SDL_audioFillCallback(NULL, buffer.data(), c.bytes);

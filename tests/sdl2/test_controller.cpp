@@ -66,7 +66,7 @@ class Controller : public ::testing::Test {
   void pump() { ASSERT_EQ(TGL_FE_GF_loop(TGL_FE_GF_parameters), 1); }
   // Runs one frame; the game's hold counter of button afterwards.
   uint8_t frameCounter(uint8_t button) {
-    TGL_FE_GF_runFrame();
+    TGL_FE_GF_runFrame(0);
     TGL_FE_GF_clearButtonTaps();
     return _TGL_buttonStates[button];
   }

@@ -15,7 +15,7 @@
 #include "rpl.h"
 #include "tgl_files.h"
 #include "tgl_generic.h"
-#include "tgl_gf_posix.h"
+#include "tgl_posix.h"
 #include "tgl_sdl.h"
 
 namespace {
@@ -59,9 +59,10 @@ void writeFile(const char *name, const std::string &bytes) {
 void startRun(const char *options) {
   TGL_FE_reset();
   RPL_resetState();
-  TGL_FE_GF_resetPosix();
+  TGL_FE_POSIX_reset();
   TGL_FE_GF_reset();
-  for (const char *o = options; *o; o++) TGL_FE_GF_parameters[(uint8_t)*o] = 1;
+  TGL_FE_GF_setPlatform(TGL_SDL_platform());
+  for (const char *o = options; *o; o++) TGL_FE_GF_setOption(*o, 1);
   TGL_FE_GF_applyOptions();
   memset(keys, 0, sizeof keys);
   SDL_keyboardState = keys;
@@ -91,7 +92,7 @@ class LoadCycles : public ::testing::Test {
     writeFile("ramplet.sav", save);
   }
   void TearDown() override {
-    TGL_FE_GF_resetPosix();
+    TGL_FE_POSIX_reset();
     EXPECT_EQ(chdir(previous.c_str()), 0);
     std::filesystem::remove_all(dir);
   }

@@ -20,7 +20,7 @@ TEST(MainLoopPass, QuitEventEndsThePassBeforeAnyFrame) {
 TEST(MainLoopPass, EscapeQuitsWhilePaused) {
   TEST_SDL_reset();
   ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-  TGL_FE_GF_paused = 1;
+  TGL_FE_GF_setPaused(1);
   TEST_SDL_keys[SDL_SCANCODE_ESCAPE] = 1;
   TGL_FE_GF_nextFrameTime = SDL_GetTicks();
   _TGL_FE_GF_mainLoopIteration();

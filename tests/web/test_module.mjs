@@ -51,22 +51,44 @@ function record(frame, buttons) {
 test('the module imports only the platform calls and stays small', () => {
   const imports = WebAssembly.Module.imports(module).map((i) => `${i.module}.${i.name}`);
   assert.deepEqual(imports.sort(), [
-    'env.TGL_FE_GF_demoFileClose',
-    'env.TGL_FE_GF_demoFileCut',
-    'env.TGL_FE_GF_demoFileOpen',
-    'env.TGL_FE_GF_demoFileReadByte',
-    'env.TGL_FE_GF_demoFileRestart',
-    'env.TGL_FE_GF_demoFileWrite',
-    'env.TGL_FE_GF_fileCreate',
-    'env.TGL_FE_GF_printLine',
-    'env.TGL_FE_GF_saveFileRead',
-    'env.TGL_FE_GF_saveFileWrite',
+    'env.TGL_FE_WEB_demoFileClose',
+    'env.TGL_FE_WEB_demoFileCut',
+    'env.TGL_FE_WEB_demoFileOpen',
+    'env.TGL_FE_WEB_demoFileReadByte',
+    'env.TGL_FE_WEB_demoFileRestart',
+    'env.TGL_FE_WEB_demoFileWrite',
+    'env.TGL_FE_WEB_fileCreate',
     'env.TGL_FE_WEB_gifEnd',
     'env.TGL_FE_WEB_gifFrame',
     'env.TGL_FE_WEB_microseconds',
+    'env.TGL_FE_WEB_printLine',
+    'env.TGL_FE_WEB_saveFileRead',
+    'env.TGL_FE_WEB_saveFileWrite',
+    'env.TGL_FE_WEB_setTitle',
   ]);
   const size = readFileSync(path.join(process.env.WEB_DIR, 'ramplet.wasm')).length;
   assert.ok(size <= 64 * 1024, `ramplet.wasm is ${size} bytes`);
+});
+
+test('the game names the page: its storage key, its demo, its title and its lines', () => {
+  assert.deepEqual(script.gameNames(module),
+                   { name: 'ramplet', save: 'ramplet.sav', demo: 'ramplet.rec' });
+  const titles = [];
+  const { run, lines, storage } = start(['-r'], null, memoryStorage(), undefined,
+                                        { title: (text) => titles.push(text) });
+  assert.equal(run.name, 'ramplet');
+  assert.deepEqual(lines.slice(0, 2), ['starting ramplet', 'run with -h for help']);
+  // The title says when the game is paused.
+  run.setKey('p', 0, true);
+  run.pass(0);
+  run.setKey('p', 0, false);
+  run.pass(PERIOD);
+  run.setKey('p', 0, true);
+  run.pass(2 * PERIOD);
+  assert.deepEqual(titles, ['ramplet', 'ramplet (paused)', 'ramplet']);
+  run.end();
+  assert.equal(lines[lines.length - 1], 'ending ramplet');
+  assert.deepEqual([...storage.items.keys()].filter((k) => k !== 'ramplet.sav'), []);
 });
 
 for (const name of DEMOS) {

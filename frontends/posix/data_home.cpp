@@ -9,46 +9,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tgl_gf_data_home.h"
+#include "tgl_posix_data_home.h"
 
-static char TGL_FE_GF_dataHomePath[TGL_FE_GF_DATA_HOME_PATH_SIZE];
+static char TGL_FE_POSIX_dataHomePath[TGL_FE_POSIX_DATA_HOME_PATH_SIZE];
 // A copy of the path up to one of its slashes, for making the directories
 // above the data directory.
-static char TGL_FE_GF_dataHomePrefix[TGL_FE_GF_DATA_HOME_PATH_SIZE];
+static char TGL_FE_POSIX_dataHomePrefix[TGL_FE_POSIX_DATA_HOME_PATH_SIZE];
 
 // A base directory counts only when it is set and absolute, as the XDG base
 // directory rules say (a relative one is ignored).
-static uint8_t TGL_FE_GF_isAbsolute(const char *path) {
+static uint8_t TGL_FE_POSIX_isAbsolute(const char *path) {
   return path && path[0] == '/';
 }
 
 // The base directory and the part below it: 0 when neither variable is an
 // absolute path.
-static uint8_t TGL_FE_GF_dataBase(const char **base, const char **below) {
+static uint8_t TGL_FE_POSIX_dataBase(const char **base, const char **below) {
   *base = getenv("XDG_DATA_HOME");
   *below = "";
-  if (TGL_FE_GF_isAbsolute(*base)) return 1;
+  if (TGL_FE_POSIX_isAbsolute(*base)) return 1;
   *base = getenv("HOME");
   *below = "/.local/share";
-  return TGL_FE_GF_isAbsolute(*base);
+  return TGL_FE_POSIX_isAbsolute(*base);
 }
 
-const char *TGL_FE_GF_dataHome(const char *name) {
+const char *TGL_FE_POSIX_dataHome(const char *name) {
   const char *base, *below;
-  if (!TGL_FE_GF_dataBase(&base, &below)) return NULL;
-  int length =
-      snprintf(TGL_FE_GF_dataHomePath, sizeof TGL_FE_GF_dataHomePath, "%s%s/%s", base, below, name);
-  if (length < 0 || length >= (int)sizeof TGL_FE_GF_dataHomePath) return NULL;
-  return TGL_FE_GF_dataHomePath;
+  if (!TGL_FE_POSIX_dataBase(&base, &below)) return NULL;
+  int length = snprintf(TGL_FE_POSIX_dataHomePath, sizeof TGL_FE_POSIX_dataHomePath, "%s%s/%s",
+                        base, below, name);
+  if (length < 0 || length >= (int)sizeof TGL_FE_POSIX_dataHomePath) return NULL;
+  return TGL_FE_POSIX_dataHomePath;
 }
 
-uint8_t TGL_FE_GF_enterDataHome(const char *name) {
-  const char *path = TGL_FE_GF_dataHome(name);
+uint8_t TGL_FE_POSIX_enterDataHome(const char *name) {
+  const char *path = TGL_FE_POSIX_dataHome(name);
   if (!path) {
     const char *base, *below;
-    if (TGL_FE_GF_dataBase(&base, &below)) {
+    if (TGL_FE_POSIX_dataBase(&base, &below)) {
       printf("couldn't use the data directory: its path is longer than %d bytes\n",
-             TGL_FE_GF_DATA_HOME_PATH_SIZE - 1);
+             TGL_FE_POSIX_DATA_HOME_PATH_SIZE - 1);
     } else {
       puts("couldn't find the data directory: set HOME or XDG_DATA_HOME to an absolute path");
     }
@@ -58,9 +58,9 @@ uint8_t TGL_FE_GF_enterDataHome(const char *name) {
   // one that exists already (or cannot be made) is left to chdir to judge.
   for (size_t i = 1; path[i]; i++) {
     if (path[i] != '/') continue;
-    memcpy(TGL_FE_GF_dataHomePrefix, path, i);
-    TGL_FE_GF_dataHomePrefix[i] = 0;
-    mkdir(TGL_FE_GF_dataHomePrefix, 0700);
+    memcpy(TGL_FE_POSIX_dataHomePrefix, path, i);
+    TGL_FE_POSIX_dataHomePrefix[i] = 0;
+    mkdir(TGL_FE_POSIX_dataHomePrefix, 0700);
   }
   mkdir(path, 0700);
   if (chdir(path) != 0) {

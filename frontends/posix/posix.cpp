@@ -1,4 +1,5 @@
-// Files and console output on a POSIX system.
+// Files and console output on a POSIX system: the file and output calls of
+// a platform table, and their building blocks.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -9,44 +10,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tgl_gf_demo.h"
-#include "tgl_gf_posix.h"
-#include "tgl_gf_save.h"
+#include "tgl_posix.h"
 
 FILE *TGL_FE_GF_recordFile;
-const char *TGL_FE_GF_demoFileName = TGL_FE_GF_DEMO_FILE;
-const char *TGL_FE_GF_saveFileName = TGL_FE_GF_SAVE_FILE;
-const char *TGL_FE_GF_saveTempFileName = TGL_FE_GF_SAVE_TEMP_FILE;
-uint8_t TGL_FE_GF_demoFileAnyKind;
+uint8_t TGL_FE_POSIX_demoAnyKind;
 
 // Length of the demo file when it was opened for writing, and up to its
 // last whole write: a failed write is cut back to the latter.
-static long TGL_FE_GF_demoOpenLength;
-static long TGL_FE_GF_demoGoodLength;
+static long TGL_FE_POSIX_demoOpenLength;
+static long TGL_FE_POSIX_demoGoodLength;
 
-#define TGL_FE_GF_LOCK_UNTRIED 0
-#define TGL_FE_GF_LOCK_HELD 1
-#define TGL_FE_GF_LOCK_REFUSED 2
-static uint8_t TGL_FE_GF_lockState;
-static int TGL_FE_GF_lockFd = -1;
+#define TGL_FE_POSIX_LOCK_UNTRIED 0
+#define TGL_FE_POSIX_LOCK_HELD 1
+#define TGL_FE_POSIX_LOCK_REFUSED 2
+static uint8_t TGL_FE_POSIX_lockState;
+static int TGL_FE_POSIX_lockFd = -1;
 
 // Links followed from one name before it counts as a loop.
-#define TGL_FE_GF_LINKS_MAX 8
-// What TGL_FE_GF_createTemporary adds to a name: ".XXXXXX.tmp".
-#define TGL_FE_GF_TEMPORARY_SUFFIX ".tmp"
-#define TGL_FE_GF_TEMPORARY_RANDOM 6
+#define TGL_FE_POSIX_LINKS_MAX 8
+// What TGL_FE_POSIX_createTemporary adds to a name: ".XXXXXX.tmp".
+#define TGL_FE_POSIX_TEMPORARY_SUFFIX ".tmp"
+#define TGL_FE_POSIX_TEMPORARY_RANDOM 6
 
-FILE *TGL_FE_GF_statusOutput;
+FILE *TGL_FE_POSIX_statusOutput;
 
-static FILE *TGL_FE_GF_status(void) {
-  return TGL_FE_GF_statusOutput ? TGL_FE_GF_statusOutput : stdout;
+static FILE *TGL_FE_POSIX_status(void) {
+  return TGL_FE_POSIX_statusOutput ? TGL_FE_POSIX_statusOutput : stdout;
 }
 
-void TGL_FE_GF_printLine(const char *line) {
-  fprintf(TGL_FE_GF_status(), "%s\n", line);
+void TGL_FE_POSIX_printLine(const char *line) {
+  fprintf(TGL_FE_POSIX_status(), "%s\n", line);
 }
 
-void TGL_FE_GF_startPosix(void) {
+void TGL_FE_POSIX_start(void) {
   struct sigaction ignore;
   memset(&ignore, 0, sizeof ignore);
   ignore.sa_handler = SIG_IGN;
@@ -54,35 +50,27 @@ void TGL_FE_GF_startPosix(void) {
   sigaction(SIGXFSZ, &ignore, NULL);
 }
 
-static void TGL_FE_GF_saveFileUnreadable(void) {
-  fprintf(TGL_FE_GF_status(),
-          "couldn't read save file %s: it is left as it is and nothing is saved\n",
-          TGL_FE_GF_saveFileName);
+static void TGL_FE_POSIX_saveFileUnreadable(const char *name) {
+  fprintf(TGL_FE_POSIX_status(),
+          "couldn't read save file %s: it is left as it is and nothing is saved\n", name);
 }
 
-uint8_t TGL_FE_GF_lockDirectory(const char *dir) {
-  if (TGL_FE_GF_lockState == TGL_FE_GF_LOCK_UNTRIED) {
-    TGL_FE_GF_lockState = TGL_FE_GF_LOCK_HELD;
-    TGL_FE_GF_lockFd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (TGL_FE_GF_lockFd >= 0 && flock(TGL_FE_GF_lockFd, LOCK_EX | LOCK_NB) != 0 &&
+uint8_t TGL_FE_POSIX_lockDirectory(const char *dir) {
+  if (TGL_FE_POSIX_lockState == TGL_FE_POSIX_LOCK_UNTRIED) {
+    TGL_FE_POSIX_lockState = TGL_FE_POSIX_LOCK_HELD;
+    TGL_FE_POSIX_lockFd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (TGL_FE_POSIX_lockFd >= 0 && flock(TGL_FE_POSIX_lockFd, LOCK_EX | LOCK_NB) != 0 &&
         errno == EWOULDBLOCK)
-      TGL_FE_GF_lockState = TGL_FE_GF_LOCK_REFUSED;
+      TGL_FE_POSIX_lockState = TGL_FE_POSIX_LOCK_REFUSED;
   }
-  return TGL_FE_GF_lockState == TGL_FE_GF_LOCK_HELD;
+  return TGL_FE_POSIX_lockState == TGL_FE_POSIX_LOCK_HELD;
 }
 
-// 1 when this copy may write the save and demo files: the lock of the
-// working directory, unless a tool has taken that of another directory.
-static uint8_t TGL_FE_GF_takeLock(void) {
-  uint8_t untried = TGL_FE_GF_lockState == TGL_FE_GF_LOCK_UNTRIED;
-  uint8_t held = TGL_FE_GF_lockDirectory(".");
-  if (untried && !held)
-    fprintf(TGL_FE_GF_status(), "another ramplet runs in this directory: not writing %s or %s\n",
-            TGL_FE_GF_saveFileName, TGL_FE_GF_demoFileName);
-  return held;
+uint8_t TGL_FE_POSIX_mayWrite(void) {
+  return TGL_FE_POSIX_lockDirectory(".");
 }
 
-uint8_t TGL_FE_GF_directoryOf(const char *path, char *dir, uint32_t size) {
+uint8_t TGL_FE_POSIX_directoryOf(const char *path, char *dir, uint32_t size) {
   const char *slash = strrchr(path, '/');
   size_t length = !slash ? 1 : slash == path ? 1 : (size_t)(slash - path);
   if (length + 1 > size) return 0;
@@ -95,9 +83,9 @@ uint8_t TGL_FE_GF_directoryOf(const char *path, char *dir, uint32_t size) {
 // power cut. Once the rename is done the name is the new file's whatever
 // the sync gives (some file systems cannot sync a directory): it is not a
 // failed write.
-static void TGL_FE_GF_syncDirectoryOf(const char *name) {
-  char dir[TGL_FE_GF_PATH_SIZE];
-  if (!TGL_FE_GF_directoryOf(name, dir, sizeof dir)) return;
+static void TGL_FE_POSIX_syncDirectoryOf(const char *name) {
+  char dir[TGL_FE_POSIX_PATH_SIZE];
+  if (!TGL_FE_POSIX_directoryOf(name, dir, sizeof dir)) return;
   int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   int synced = fsync(fd);
@@ -105,46 +93,46 @@ static void TGL_FE_GF_syncDirectoryOf(const char *name) {
   close(fd);
 }
 
-uint8_t TGL_FE_GF_followOwnLinks(const char *name, char *file, uint32_t size) {
+uint8_t TGL_FE_POSIX_followOwnLinks(const char *name, char *file, uint32_t size) {
   size_t length = strlen(name);
-  if (length + 1 > size) return TGL_FE_GF_LINKS_FAILED;
+  if (length + 1 > size) return TGL_FE_POSIX_LINKS_FAILED;
   memcpy(file, name, length + 1);
   for (uint8_t hops = 0;; hops++) {
     struct stat st;
     if (lstat(file, &st) != 0)
-      return errno == ENOENT ? TGL_FE_GF_LINKS_FOLLOWED : TGL_FE_GF_LINKS_FAILED;
-    if (!S_ISLNK(st.st_mode)) return TGL_FE_GF_LINKS_FOLLOWED;
-    if (st.st_uid != geteuid() && st.st_uid != 0) return TGL_FE_GF_LINK_FOREIGN;
-    if (hops == TGL_FE_GF_LINKS_MAX) return TGL_FE_GF_LINKS_FAILED;
-    char target[TGL_FE_GF_PATH_SIZE];
+      return errno == ENOENT ? TGL_FE_POSIX_LINKS_FOLLOWED : TGL_FE_POSIX_LINKS_FAILED;
+    if (!S_ISLNK(st.st_mode)) return TGL_FE_POSIX_LINKS_FOLLOWED;
+    if (st.st_uid != geteuid() && st.st_uid != 0) return TGL_FE_POSIX_LINK_FOREIGN;
+    if (hops == TGL_FE_POSIX_LINKS_MAX) return TGL_FE_POSIX_LINKS_FAILED;
+    char target[TGL_FE_POSIX_PATH_SIZE];
     ssize_t n = readlink(file, target, sizeof target);
-    if (n <= 0 || (size_t)n >= sizeof target) return TGL_FE_GF_LINKS_FAILED;
+    if (n <= 0 || (size_t)n >= sizeof target) return TGL_FE_POSIX_LINKS_FAILED;
     target[n] = 0;
     if (target[0] == '/') {
-      if ((size_t)n + 1 > size) return TGL_FE_GF_LINKS_FAILED;
+      if ((size_t)n + 1 > size) return TGL_FE_POSIX_LINKS_FAILED;
       memcpy(file, target, (size_t)n + 1);
       continue;
     }
     // A relative target starts from the link's own directory.
-    char dir[TGL_FE_GF_PATH_SIZE];
-    if (!TGL_FE_GF_directoryOf(file, dir, sizeof dir)) return TGL_FE_GF_LINKS_FAILED;
+    char dir[TGL_FE_POSIX_PATH_SIZE];
+    if (!TGL_FE_POSIX_directoryOf(file, dir, sizeof dir)) return TGL_FE_POSIX_LINKS_FAILED;
     size_t dirLength = strlen(dir);
-    if (dirLength + 1 + (size_t)n + 1 > size) return TGL_FE_GF_LINKS_FAILED;
+    if (dirLength + 1 + (size_t)n + 1 > size) return TGL_FE_POSIX_LINKS_FAILED;
     memcpy(file, dir, dirLength);
     file[dirLength] = '/';
     memcpy(file + dirLength + 1, target, (size_t)n + 1);
   }
 }
 
-int TGL_FE_GF_createTemporary(const char *name, uint32_t mode, char *temporary, uint32_t size) {
-  int length = snprintf(temporary, size, "%s.XXXXXX" TGL_FE_GF_TEMPORARY_SUFFIX, name);
+int TGL_FE_POSIX_createTemporary(const char *name, uint32_t mode, char *temporary, uint32_t size) {
+  int length = snprintf(temporary, size, "%s.XXXXXX" TGL_FE_POSIX_TEMPORARY_SUFFIX, name);
   if (length < 0 || (uint32_t)length >= size) {
     if (size) temporary[0] = 0;
     errno = ENAMETOOLONG;
     return -1;
   }
   // O_CREAT | O_EXCL: a new file, never an existing one or a link's target.
-  int fd = mkostemps(temporary, (int)strlen(TGL_FE_GF_TEMPORARY_SUFFIX), O_CLOEXEC);
+  int fd = mkostemps(temporary, (int)strlen(TGL_FE_POSIX_TEMPORARY_SUFFIX), O_CLOEXEC);
   if (fd < 0) return -1;
   if (fchmod(fd, (mode_t)mode) != 0) {
     int error = errno;
@@ -156,31 +144,31 @@ int TGL_FE_GF_createTemporary(const char *name, uint32_t mode, char *temporary, 
   return fd;
 }
 
-uint8_t TGL_FE_GF_nameTaken(const char *name) {
+uint8_t TGL_FE_POSIX_nameTaken(const char *name) {
   struct stat st;
   if (lstat(name, &st) == 0) return 1;
-  char dir[TGL_FE_GF_PATH_SIZE];
-  if (!TGL_FE_GF_directoryOf(name, dir, sizeof dir)) return 1;
+  char dir[TGL_FE_POSIX_PATH_SIZE];
+  if (!TGL_FE_POSIX_directoryOf(name, dir, sizeof dir)) return 1;
   const char *slash = strrchr(name, '/');
   const char *base = slash ? slash + 1 : name;
   size_t baseLength = strlen(base);
-  size_t suffixLength = strlen(TGL_FE_GF_TEMPORARY_SUFFIX);
+  size_t suffixLength = strlen(TGL_FE_POSIX_TEMPORARY_SUFFIX);
   DIR *entries = opendir(dir);
   if (!entries) return 0;
   uint8_t taken = 0;
   struct dirent *entry;
   while (!taken && (entry = readdir(entries)) != NULL) {
     const char *n = entry->d_name;
-    taken = (uint8_t)(strlen(n) == baseLength + 1 + TGL_FE_GF_TEMPORARY_RANDOM + suffixLength &&
+    taken = (uint8_t)(strlen(n) == baseLength + 1 + TGL_FE_POSIX_TEMPORARY_RANDOM + suffixLength &&
                       strncmp(n, base, baseLength) == 0 && n[baseLength] == '.' &&
-                      strcmp(n + baseLength + 1 + TGL_FE_GF_TEMPORARY_RANDOM,
-                             TGL_FE_GF_TEMPORARY_SUFFIX) == 0);
+                      strcmp(n + baseLength + 1 + TGL_FE_POSIX_TEMPORARY_RANDOM,
+                             TGL_FE_POSIX_TEMPORARY_SUFFIX) == 0);
   }
   closedir(entries);
   return taken;
 }
 
-uint8_t TGL_FE_GF_claimName(const char *temporary, const char *name) {
+uint8_t TGL_FE_POSIX_claimName(const char *temporary, const char *name) {
   if (renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) return TGL_FE_GF_CREATE_EXISTS;
     if (errno != EINVAL && errno != ENOSYS) return TGL_FE_GF_FILE_FAILED;
@@ -190,36 +178,36 @@ uint8_t TGL_FE_GF_claimName(const char *temporary, const char *name) {
       return errno == EEXIST ? TGL_FE_GF_CREATE_EXISTS : TGL_FE_GF_FILE_FAILED;
     unlink(temporary);
   }
-  TGL_FE_GF_syncDirectoryOf(name);
+  TGL_FE_POSIX_syncDirectoryOf(name);
   return TGL_FE_GF_FILE_OK;
 }
 
-uint8_t TGL_FE_GF_replaceName(const char *temporary, const char *name) {
+uint8_t TGL_FE_POSIX_replaceName(const char *temporary, const char *name) {
   if (rename(temporary, name) != 0) return TGL_FE_GF_FILE_FAILED;
-  TGL_FE_GF_syncDirectoryOf(name);
+  TGL_FE_POSIX_syncDirectoryOf(name);
   return TGL_FE_GF_FILE_OK;
 }
 
 // The demo file ----------------------------------------------------------------
 
-static uint8_t TGL_FE_GF_demoFileNotRegular(void) {
-  fprintf(TGL_FE_GF_status(),
+static uint8_t TGL_FE_POSIX_demoFileNotRegular(const char *name) {
+  fprintf(TGL_FE_POSIX_status(),
           "demo file %s is not a regular file: it is left as it is and nothing is replayed or "
           "recorded\n",
-          TGL_FE_GF_demoFileName);
+          name);
   return TGL_FE_GF_FILE_KEPT;
 }
 
 // Opens the demo file's name with flags into *fd: only a regular file, never
 // through a link (O_NOFOLLOW) and never waiting for a pipe's other end
 // (O_NONBLOCK, cleared once the file is known to be regular).
-static uint8_t TGL_FE_GF_openDemo(int flags, int *fd) {
-  int guard = TGL_FE_GF_demoFileAnyKind ? 0 : O_NOFOLLOW | O_NONBLOCK;
-  *fd = open(TGL_FE_GF_demoFileName, flags | guard | O_CLOEXEC, 0666);
+static uint8_t TGL_FE_POSIX_openDemo(const char *name, int flags, int *fd) {
+  int guard = TGL_FE_POSIX_demoAnyKind ? 0 : O_NOFOLLOW | O_NONBLOCK;
+  *fd = open(name, flags | guard | O_CLOEXEC, 0666);
   if (*fd < 0) {
     // A link, a pipe without a reader (or a socket), a directory.
     if (guard && (errno == ELOOP || errno == ENXIO || errno == EISDIR))
-      return TGL_FE_GF_demoFileNotRegular();
+      return TGL_FE_POSIX_demoFileNotRegular(name);
     return TGL_FE_GF_FILE_FAILED;
   }
   struct stat st;
@@ -229,17 +217,17 @@ static uint8_t TGL_FE_GF_openDemo(int flags, int *fd) {
   }
   if (guard && !S_ISREG(st.st_mode)) {
     close(*fd);
-    return TGL_FE_GF_demoFileNotRegular();
+    return TGL_FE_POSIX_demoFileNotRegular(name);
   }
   if (guard) fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
   return TGL_FE_GF_FILE_OK;
 }
 
-uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode) {
-  TGL_FE_GF_demoFileClose();
+uint8_t TGL_FE_POSIX_demoFileOpen(const char *name, uint8_t mode) {
+  TGL_FE_POSIX_demoFileClose();
   int fd;
   if (mode == TGL_FE_GF_FILE_READ) {
-    uint8_t result = TGL_FE_GF_openDemo(O_RDONLY, &fd);
+    uint8_t result = TGL_FE_POSIX_openDemo(name, O_RDONLY, &fd);
     if (result != TGL_FE_GF_FILE_OK) return result;
     TGL_FE_GF_recordFile = fdopen(fd, "r");
     if (!TGL_FE_GF_recordFile) {
@@ -248,9 +236,9 @@ uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode) {
     }
     return TGL_FE_GF_FILE_OK;
   }
-  if (!TGL_FE_GF_takeLock()) return TGL_FE_GF_FILE_LOCKED;
+  if (!TGL_FE_POSIX_mayWrite()) return TGL_FE_GF_FILE_LOCKED;
   // Every write goes to the end (O_APPEND), also after a failed one was cut.
-  uint8_t result = TGL_FE_GF_openDemo(O_WRONLY | O_CREAT | O_APPEND, &fd);
+  uint8_t result = TGL_FE_POSIX_openDemo(name, O_WRONLY | O_CREAT | O_APPEND, &fd);
   if (result != TGL_FE_GF_FILE_OK) return result;
   if (mode == TGL_FE_GF_FILE_WRITE && ftruncate(fd, 0) != 0) {
     close(fd);
@@ -262,18 +250,18 @@ uint8_t TGL_FE_GF_demoFileOpen(uint8_t mode) {
     return TGL_FE_GF_FILE_FAILED;
   }
   struct stat st;
-  TGL_FE_GF_demoOpenLength = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
-  TGL_FE_GF_demoGoodLength = TGL_FE_GF_demoOpenLength;
+  TGL_FE_POSIX_demoOpenLength = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
+  TGL_FE_POSIX_demoGoodLength = TGL_FE_POSIX_demoOpenLength;
   return TGL_FE_GF_FILE_OK;
 }
 
-int16_t TGL_FE_GF_demoFileReadByte(void) {
+int16_t TGL_FE_POSIX_demoFileReadByte(void) {
   if (!TGL_FE_GF_recordFile) return -1;
   int c = getc_unlocked(TGL_FE_GF_recordFile);
   return c == EOF ? -1 : (int16_t)c;
 }
 
-uint8_t TGL_FE_GF_demoFileRestart(void) {
+uint8_t TGL_FE_POSIX_demoFileRestart(void) {
   // Only a regular file reads the same bytes again; a pipe or a device
   // would lose what was read, or never end.
   struct stat st;
@@ -284,7 +272,7 @@ uint8_t TGL_FE_GF_demoFileRestart(void) {
   return fseek(TGL_FE_GF_recordFile, 0, SEEK_SET) == 0 ? TGL_FE_GF_FILE_OK : TGL_FE_GF_FILE_FAILED;
 }
 
-uint8_t TGL_FE_GF_demoFileWrite(const char *bytes, uint8_t length) {
+uint8_t TGL_FE_POSIX_demoFileWrite(const char *bytes, uint8_t length) {
   if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
   int fd = fileno(TGL_FE_GF_recordFile);
   // Written at once, past the stream (which buffers nothing of a file opened
@@ -297,27 +285,27 @@ uint8_t TGL_FE_GF_demoFileWrite(const char *bytes, uint8_t length) {
     done = (uint8_t)(done + n);
   }
   if (done == length) {
-    TGL_FE_GF_demoGoodLength += length;
+    TGL_FE_POSIX_demoGoodLength += length;
     return TGL_FE_GF_FILE_OK;
   }
   // What did not fit is dropped with the part that did: the file ends on
   // its last whole line. A failed cut leaves a partial last line, which the
   // reader skips.
-  int cut = ftruncate(fd, TGL_FE_GF_demoGoodLength);
+  int cut = ftruncate(fd, TGL_FE_POSIX_demoGoodLength);
   (void)cut;
   return TGL_FE_GF_FILE_FAILED;
 }
 
-uint8_t TGL_FE_GF_demoFileCut(uint32_t written) {
+uint8_t TGL_FE_POSIX_demoFileCut(uint32_t written) {
   if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
-  long length = TGL_FE_GF_demoOpenLength + (long)written;
-  if (length > TGL_FE_GF_demoGoodLength) return TGL_FE_GF_FILE_FAILED;
+  long length = TGL_FE_POSIX_demoOpenLength + (long)written;
+  if (length > TGL_FE_POSIX_demoGoodLength) return TGL_FE_GF_FILE_FAILED;
   if (ftruncate(fileno(TGL_FE_GF_recordFile), length) != 0) return TGL_FE_GF_FILE_FAILED;
-  TGL_FE_GF_demoGoodLength = length;
+  TGL_FE_POSIX_demoGoodLength = length;
   return TGL_FE_GF_FILE_OK;
 }
 
-void TGL_FE_GF_demoFileClose(void) {
+void TGL_FE_POSIX_demoFileClose(void) {
   if (TGL_FE_GF_recordFile) fclose(TGL_FE_GF_recordFile);
   TGL_FE_GF_recordFile = NULL;
 }
@@ -326,40 +314,40 @@ void TGL_FE_GF_demoFileClose(void) {
 
 // The save file's name followed through the player's links: the file that
 // is read and replaced.
-static char TGL_FE_GF_savePath[TGL_FE_GF_PATH_SIZE];
+static char TGL_FE_POSIX_savePath[TGL_FE_POSIX_PATH_SIZE];
 
-// Follows the save file's name into TGL_FE_GF_savePath; 0 (after the line
+// Follows the save file's name into TGL_FE_POSIX_savePath; 0 (after the line
 // saying why, when say is set) when it must be left as it is.
-static uint8_t TGL_FE_GF_findSaveFile(uint8_t say) {
-  uint8_t links = TGL_FE_GF_followOwnLinks(TGL_FE_GF_saveFileName, TGL_FE_GF_savePath,
-                                           sizeof TGL_FE_GF_savePath);
-  if (links == TGL_FE_GF_LINKS_FOLLOWED) return 1;
+static uint8_t TGL_FE_POSIX_findSaveFile(const char *name, uint8_t say) {
+  uint8_t links =
+      TGL_FE_POSIX_followOwnLinks(name, TGL_FE_POSIX_savePath, sizeof TGL_FE_POSIX_savePath);
+  if (links == TGL_FE_POSIX_LINKS_FOLLOWED) return 1;
   if (!say) return 0;
-  if (links == TGL_FE_GF_LINK_FOREIGN)
-    fprintf(TGL_FE_GF_status(),
+  if (links == TGL_FE_POSIX_LINK_FOREIGN)
+    fprintf(TGL_FE_POSIX_status(),
             "save file %s is a link owned by another user: it is left as it is and nothing is "
             "saved\n",
-            TGL_FE_GF_saveFileName);
+            name);
   else
-    TGL_FE_GF_saveFileUnreadable();
+    TGL_FE_POSIX_saveFileUnreadable(name);
   return 0;
 }
 
-uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
-  uint8_t mayWrite = TGL_FE_GF_takeLock();
-  if (!TGL_FE_GF_findSaveFile(1)) return TGL_FE_GF_SAVE_KEEP;
+uint8_t TGL_FE_POSIX_saveFileRead(const char *name, uint8_t *bytes, uint8_t size) {
+  uint8_t mayWrite = TGL_FE_POSIX_mayWrite();
+  if (!TGL_FE_POSIX_findSaveFile(name, 1)) return TGL_FE_GF_SAVE_KEEP;
   // Without O_NONBLOCK, opening a named pipe under the name would wait for a
   // writer for ever; what is opened is checked to be a regular file below.
-  int fd = open(TGL_FE_GF_savePath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  int fd = open(TGL_FE_POSIX_savePath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return mayWrite ? TGL_FE_GF_SAVE_MISSING : TGL_FE_GF_SAVE_KEEP;
-    TGL_FE_GF_saveFileUnreadable();
+    TGL_FE_POSIX_saveFileUnreadable(name);
     return TGL_FE_GF_SAVE_KEEP;
   }
   uint8_t result = mayWrite ? TGL_FE_GF_SAVE_READ : TGL_FE_GF_SAVE_KEEP;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    TGL_FE_GF_saveFileUnreadable();
+    TGL_FE_POSIX_saveFileUnreadable(name);
     close(fd);
     return TGL_FE_GF_SAVE_KEEP;
   }
@@ -369,7 +357,7 @@ uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
     ssize_t n = read(fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      TGL_FE_GF_saveFileUnreadable();
+      TGL_FE_POSIX_saveFileUnreadable(name);
       result = TGL_FE_GF_SAVE_KEEP;
       break;
     }
@@ -380,9 +368,8 @@ uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
   // A file without write permission is one the player keeps as it is (also
   // for root, who could write it anyway).
   if (result == TGL_FE_GF_SAVE_READ && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    fprintf(TGL_FE_GF_status(),
-            "save file %s is read-only: it is left as it is and nothing is saved\n",
-            TGL_FE_GF_saveFileName);
+    fprintf(TGL_FE_POSIX_status(),
+            "save file %s is read-only: it is left as it is and nothing is saved\n", name);
     result = TGL_FE_GF_SAVE_KEEP;
   }
   return result;
@@ -391,7 +378,7 @@ uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
 // Creates name for writing, never through a link and never over an
 // existing file: a stale temporary file (or a link planted under its name)
 // is removed first.
-static int TGL_FE_GF_createExclusive(const char *name, mode_t mode) {
+static int TGL_FE_POSIX_createExclusive(const char *name, mode_t mode) {
   int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = open(name, flags, mode);
   if (fd < 0 && errno == EEXIST && unlink(name) == 0) fd = open(name, flags, mode);
@@ -400,7 +387,7 @@ static int TGL_FE_GF_createExclusive(const char *name, mode_t mode) {
 
 // Writes all bytes at offset 0, makes them durable and closes fd; 0 on any
 // failure.
-static uint8_t TGL_FE_GF_writeAll(int fd, const uint8_t *bytes, uint32_t size) {
+static uint8_t TGL_FE_POSIX_writeAll(int fd, const uint8_t *bytes, uint32_t size) {
   uint8_t ok = 1;
   uint32_t done = 0;
   while (ok && done < size) {
@@ -416,7 +403,7 @@ static uint8_t TGL_FE_GF_writeAll(int fd, const uint8_t *bytes, uint32_t size) {
   return ok;
 }
 
-static mode_t TGL_FE_GF_newFileMode(void) {
+static mode_t TGL_FE_POSIX_newFileMode(void) {
   mode_t mask = umask(0);
   umask(mask);
   return (mode_t)(0666 & ~mask);
@@ -425,7 +412,7 @@ static mode_t TGL_FE_GF_newFileMode(void) {
 // Writes the save file in place, for a directory that takes no new file:
 // the new bytes over the old ones, then the file cut to their length (so at
 // no moment is it shorter than before), synced.
-static uint8_t TGL_FE_GF_writeInPlace(const char *name, const uint8_t *bytes, uint32_t size) {
+static uint8_t TGL_FE_POSIX_writeInPlace(const char *name, const uint8_t *bytes, uint32_t size) {
   int fd = open(name, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return TGL_FE_GF_FILE_FAILED;
   struct stat st;
@@ -449,41 +436,46 @@ static uint8_t TGL_FE_GF_writeInPlace(const char *name, const uint8_t *bytes, ui
   return ok ? TGL_FE_GF_FILE_OK : TGL_FE_GF_FILE_FAILED;
 }
 
-uint8_t TGL_FE_GF_saveFileWrite(const uint8_t *bytes, uint8_t size) {
-  if (!TGL_FE_GF_takeLock()) return TGL_FE_GF_FILE_LOCKED;
-  if (!TGL_FE_GF_findSaveFile(0)) return TGL_FE_GF_FILE_FAILED;
-  const char *file = TGL_FE_GF_savePath;
+uint8_t TGL_FE_POSIX_saveFileWrite(const char *name, const uint8_t *bytes, uint8_t size) {
+  if (!TGL_FE_POSIX_mayWrite()) return TGL_FE_GF_FILE_LOCKED;
+  if (!TGL_FE_POSIX_findSaveFile(name, 0)) return TGL_FE_GF_FILE_FAILED;
+  const char *file = TGL_FE_POSIX_savePath;
   struct stat st;
   uint8_t exists = lstat(file, &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) return TGL_FE_GF_FILE_FAILED;
-  mode_t mode = exists ? (mode_t)(st.st_mode & 07777) : TGL_FE_GF_newFileMode();
+  mode_t mode = exists ? (mode_t)(st.st_mode & 07777) : TGL_FE_POSIX_newFileMode();
   // The save file under its own name takes the one temporary name, which
   // the directory lock keeps to this copy. A file reached through a link
   // lies in a directory that no lock covers: its temporary is one of its
   // own.
-  char temporary[TGL_FE_GF_PATH_SIZE];
+  char temporary[TGL_FE_POSIX_PATH_SIZE];
   int fd;
-  if (strcmp(file, TGL_FE_GF_saveFileName) == 0) {
-    snprintf(temporary, sizeof temporary, "%s", TGL_FE_GF_saveTempFileName);
-    fd = TGL_FE_GF_createExclusive(temporary, 0600);
+  if (strcmp(file, name) == 0) {
+    int length = snprintf(temporary, sizeof temporary, "%s" TGL_FE_POSIX_SAVE_TEMPORARY, name);
+    if (length > 0 && (size_t)length < sizeof temporary) {
+      fd = TGL_FE_POSIX_createExclusive(temporary, 0600);
+    } else {
+      errno = ENAMETOOLONG;
+      fd = -1;
+    }
     if (fd >= 0 && fchmod(fd, mode) != 0) {
       close(fd);
       unlink(temporary);
       return TGL_FE_GF_FILE_FAILED;
     }
   } else {
-    fd = TGL_FE_GF_createTemporary(file, (uint32_t)mode, temporary, sizeof temporary);
+    fd = TGL_FE_POSIX_createTemporary(file, (uint32_t)mode, temporary, sizeof temporary);
   }
   if (fd < 0) {
     // No new file can be made beside it (no write permission on the
     // directory, or an immutable one): the file itself may still be
     // writable, and is then written in place.
     if (exists && (errno == EACCES || errno == EPERM))
-      return TGL_FE_GF_writeInPlace(file, bytes, size);
+      return TGL_FE_POSIX_writeInPlace(file, bytes, size);
     return TGL_FE_GF_FILE_FAILED;
   }
-  if (!TGL_FE_GF_writeAll(fd, bytes, size) ||
-      TGL_FE_GF_replaceName(temporary, file) != TGL_FE_GF_FILE_OK) {
+  if (!TGL_FE_POSIX_writeAll(fd, bytes, size) ||
+      TGL_FE_POSIX_replaceName(temporary, file) != TGL_FE_GF_FILE_OK) {
     unlink(temporary);
     return TGL_FE_GF_FILE_FAILED;
   }
@@ -492,31 +484,31 @@ uint8_t TGL_FE_GF_saveFileWrite(const uint8_t *bytes, uint8_t size) {
 
 // New files ------------------------------------------------------------------------
 
-uint8_t TGL_FE_GF_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
-                             uint8_t replace) {
+uint8_t TGL_FE_POSIX_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
+                                uint8_t replace) {
   struct stat st;
   if (!replace && lstat(name, &st) == 0) return TGL_FE_GF_CREATE_EXISTS;
   // The bytes go to a temporary file of this run's own: a write that fails
   // half-way (a full disk) never leaves a partial file under the name.
-  char temporary[TGL_FE_GF_PATH_SIZE];
-  int fd = TGL_FE_GF_createTemporary(name, (uint32_t)TGL_FE_GF_newFileMode(), temporary,
-                                     sizeof temporary);
+  char temporary[TGL_FE_POSIX_PATH_SIZE];
+  int fd = TGL_FE_POSIX_createTemporary(name, (uint32_t)TGL_FE_POSIX_newFileMode(), temporary,
+                                        sizeof temporary);
   if (fd < 0) return TGL_FE_GF_FILE_FAILED;
-  if (!TGL_FE_GF_writeAll(fd, bytes, size)) {
+  if (!TGL_FE_POSIX_writeAll(fd, bytes, size)) {
     unlink(temporary);
     return TGL_FE_GF_FILE_FAILED;
   }
   uint8_t result =
-      replace ? TGL_FE_GF_replaceName(temporary, name) : TGL_FE_GF_claimName(temporary, name);
+      replace ? TGL_FE_POSIX_replaceName(temporary, name) : TGL_FE_POSIX_claimName(temporary, name);
   if (result != TGL_FE_GF_FILE_OK) unlink(temporary);
   return result;
 }
 
-void TGL_FE_GF_resetPosix(void) {
-  TGL_FE_GF_demoFileClose();
-  if (TGL_FE_GF_lockFd >= 0) close(TGL_FE_GF_lockFd);
-  TGL_FE_GF_lockFd = -1;
-  TGL_FE_GF_lockState = TGL_FE_GF_LOCK_UNTRIED;
-  TGL_FE_GF_demoOpenLength = 0;
-  TGL_FE_GF_demoGoodLength = 0;
+void TGL_FE_POSIX_reset(void) {
+  TGL_FE_POSIX_demoFileClose();
+  if (TGL_FE_POSIX_lockFd >= 0) close(TGL_FE_POSIX_lockFd);
+  TGL_FE_POSIX_lockFd = -1;
+  TGL_FE_POSIX_lockState = TGL_FE_POSIX_LOCK_UNTRIED;
+  TGL_FE_POSIX_demoOpenLength = 0;
+  TGL_FE_POSIX_demoGoodLength = 0;
 }
