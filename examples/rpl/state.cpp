@@ -260,6 +260,15 @@ const char *TGL_clientName(void) {
   return "ramplet";
 }
 
+// What the buttons do, for the front-end's controls screen: the directions
+// move the cursor, A chooses, B goes back (held, it scrolls the map), C has
+// no use.
+const char *TGL_clientButtonMeaning(uint8_t button) {
+  static const char *const meanings[TGL_BUTTON_COUNT] = {"move",   "move", "move",    "move",
+                                                         "choose", "back", "not used"};
+  return button < TGL_BUTTON_COUNT ? meanings[button] : 0;
+}
+
 void TGL_init(void) {
   RPL_sound = 1;
   RPL_goToMenu();

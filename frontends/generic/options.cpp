@@ -3,6 +3,7 @@
 
 #include "tgl.h"
 #include "tgl_gf_names.h"
+#include "tgl_gf_notice.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_text.h"
@@ -32,6 +33,7 @@ static const char TGL_FE_GF_helpText[] =
     "  G                record a GIF (G again to stop)\n"
     "  U/I              volume -/+\n"
     "  N/M              speed -/+\n"
+    "  F1               show the controls\n"
     "possible arguments (if supported):\n"
     "  -h               print help and quit\n"
     "  -sX              scale X times (0 = fullscreen)\n"
@@ -46,6 +48,29 @@ static const char TGL_FE_GF_helpText[] =
     "  -S               start paused\n"
     "  -H               run in $XDG_DATA_HOME/";
 static const char TGL_FE_GF_helpEnd[] = " (desktop menu)";
+// A web page's: only what works there (no Escape, no window, no demo file
+// of its own: the page records always, and loads a demo with its link).
+static const char TGL_FE_GF_pageHelpText[] =
+    "  made with TGL (TinyGameLoom) library v. 0.1d\n"
+    "  web page (generic frontend)\n"
+    "controls:\n"
+    "  WSAD, arrows     direction buttons\n"
+    "  JKL              A, B and C buttons\n"
+    "  P                pause/resume\n"
+    "  T                take screenshot\n"
+    "  G                record a GIF (G again to stop)\n"
+    "  U/I              volume -/+\n"
+    "  N/M              speed -/+\n"
+    "  F1               show the controls\n"
+    "possible arguments (after ? in the address, joined by &):\n"
+    "  -h               print help\n"
+    "  -vX              set volume to X (0 to 8)\n"
+    "  -bX              boost speed (1 to 5, 3 = normal)\n"
+    "  -d               show debug info\n"
+    "  -u               use pixel art scaling (scale2x)\n"
+    "  -S               start paused";
+static const char TGL_FE_GF_touchHelpText[] =
+    "\n  touch            the pad, A, B, C and pause beside the picture";
 
 // The options that stand alone.
 static const char TGL_FE_GF_flagOptions[] = "hdurpPlSH";
@@ -142,8 +167,14 @@ void TGL_FE_GF_reportArguments(int argc, char **argv) {
 void TGL_FE_GF_printHelp(void) {
   static char text[sizeof TGL_FE_GF_helpText + sizeof TGL_FE_GF_helpEnd + 2 * TGL_FE_GF_NAME_SIZE];
   char *end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(text, TGL_FE_GF_name()), "\n");
-  end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, TGL_FE_GF_helpText), TGL_FE_GF_name());
-  TGL_FE_GF_appendText(end, TGL_FE_GF_helpEnd);
+  uint8_t keys = TGL_FE_GF_keySet();
+  if (keys & TGL_FE_GF_KEYS_PAGE) {
+    end = TGL_FE_GF_appendText(end, TGL_FE_GF_pageHelpText);
+    if (keys & TGL_FE_GF_KEYS_TOUCH) TGL_FE_GF_appendText(end, TGL_FE_GF_touchHelpText);
+  } else {
+    end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, TGL_FE_GF_helpText), TGL_FE_GF_name());
+    TGL_FE_GF_appendText(end, TGL_FE_GF_helpEnd);
+  }
   TGL_FE_GF_printLine(text);
 }
 
