@@ -155,11 +155,22 @@ class Overlay : public TEST_E2E {
  protected:
   // A save file, so that the first start's hint does not show.
   void withSave() { TEST_writeFile(path("ramplet.sav"), std::string(32, '\0')); }
-  std::string status(const std::string &line) {
+  // The next status line that starts with start (all of it).
+  std::string status(const std::string &start) {
     std::string got;
     while (TEST_nextLine(&program, &got))
-      if (got == line) return got;
-    return "<no line " + line + ">";
+      if (got.rfind(start, 0) == 0) return got;
+    return "<no line " + start + ">";
+  }
+  // The one screenshot this run wrote, once it is there.
+  std::string screenshot() {
+    std::vector<std::string> names;
+    TEST_waitUntil([&] {
+      names = TEST_listDir(dir, "ramplet_");
+      return names.size() == 1 && names[0].size() > 4 &&
+             names[0].compare(names[0].size() - 4, 4, ".ppm") == 0;
+    });
+    return names.size() == 1 ? path(names[0]) : "";
   }
 };
 
@@ -191,7 +202,7 @@ TEST_F(Overlay, NoHintWithASaveFile) {
            TEST_showsOverlay(q, TEST_overlay(TEST_HINT, TEST_PAUSED));
   }, &p));
   EXPECT_TRUE(TEST_showsOverlay(p, TEST_overlay("", TEST_PAUSED)));
-  quit();
+  quit(false);
 }
 
 // Each front-end key's notice: its status line on standard output, and on
@@ -227,17 +238,14 @@ TEST_F(Overlay, GifRecordingMark) {
   withSave();
   ASSERT_TRUE(launch(TEST_CLIENT_EXE, {}));
   ASSERT_TRUE(TEST_tapKey("g"));
-  std::string line;
-  ASSERT_TRUE(TEST_nextLine(&program, &line));
-  ASSERT_EQ(line.rfind("recording GIF ", 0), 0u) << line;
+  std::string line = status("recording GIF ");
   EXPECT_TRUE(TEST_waitOverlay(program.window, TEST_overlay(line.c_str(), "", "", 1)));
   EXPECT_TRUE(TEST_waitOverlay(program.window, TEST_overlay("", "", "", 1)));
   ASSERT_TRUE(TEST_tapKey("g"));
-  ASSERT_TRUE(TEST_nextLine(&program, &line));
-  ASSERT_EQ(line.rfind("GIF saved: ", 0), 0u) << line;
+  line = status("GIF saved: ");
   EXPECT_TRUE(TEST_waitOverlay(program.window, TEST_overlay(line.c_str())));
   EXPECT_TRUE(TEST_waitOnlyPicture(program.window));
-  quit();
+  quit(false);
 }
 
 // F1 shows the controls screen over the whole picture; any key closes it
@@ -261,7 +269,7 @@ TEST_F(Overlay, ControlsScreenClosedByAnyKey) {
     return TEST_e2eSaveByte(s, 0) == 0 && TEST_e2eFrame(s) > 0;
   }));
   EXPECT_EQ(TEST_listDir(dir, "ramplet_"), std::vector<std::string>{});
-  quit();
+  quit(false);
 }
 
 // Scale 1, a 64 x 64 window: the hint, wrapped, and the mark in single
@@ -272,6 +280,9 @@ TEST_F(Overlay, ReadableAtScaleOne) {
   EXPECT_TRUE(TEST_waitOverlay(program.window, TEST_overlay("", TEST_PAUSED)));
   ASSERT_TRUE(TEST_tapKey("F1"));
   EXPECT_TRUE(TEST_waitOverlay(program.window, TEST_overlay("", TEST_PAUSED, TEST_CONTROLS)));
+  // Escape closes the controls screen; the next one quits.
+  ASSERT_TRUE(TEST_tapKey("Escape"));
+  EXPECT_TRUE(TEST_waitOverlay(program.window, TEST_overlay("", TEST_PAUSED)));
   quit(false);
 }
 
@@ -291,10 +302,10 @@ TEST_F(Overlay, ScreenshotWhilePausedIsTheGamesPicture) {
   uint32_t frame = TEST_e2eFrame(shown);
   EXPECT_GE(frame, 40u);
   ASSERT_TRUE(TEST_tapKey("t"));
-  ASSERT_TRUE(TEST_waitFile(path(TEST_screenshotName(frame))));
+  std::string name = screenshot();
   EXPECT_EQ(status("screenshot taken"), "screenshot taken");
   TEST_Picture shot;
-  ASSERT_TRUE(TEST_readPpm(path(TEST_screenshotName(frame)), &shot));
+  ASSERT_TRUE(TEST_readPpm(name, &shot));
   std::vector<uint8_t> file = TEST_consoleScreen(shot);
   EXPECT_EQ(TEST_e2eFrame(file), frame);
   // Above the band (the bottom quarter) the window is the screenshot.
@@ -318,16 +329,19 @@ TEST_F(Overlay, DemoRecordedUnderTheOverlayReplaysTheSame) {
   ASSERT_TRUE(TEST_tapKey("k"));
   ASSERT_TRUE(TEST_waitOnlyPicture(program.window));
   ASSERT_TRUE(TEST_tapKey("j"));
+  // Paused with no button held, the recording ends in the frame shown.
+  ASSERT_TRUE(TEST_waitScreen(program.window, [](const std::vector<uint8_t> &s) {
+    return TEST_e2eSaveByte(s, 0) == 2 && TEST_e2eButton(s, TGL_BUTTON_A) == 0;
+  }));
   ASSERT_TRUE(TEST_tapKey("p"));
   ASSERT_TRUE(TEST_waitOverlay(program.window, TEST_overlay("", TEST_PAUSED)));
-  std::vector<uint8_t> screen;
-  ASSERT_TRUE(TEST_waitScreen(program.window, [](const std::vector<uint8_t> &s) {
-    return TEST_e2eSaveByte(s, 0) == 2;
-  }, &screen));
-  uint32_t frame = TEST_e2eFrame(screen);
+  // Paused: the frame stands.
+  TEST_Picture paused;
+  ASSERT_TRUE(TEST_grabWindow(program.window, &paused));
+  uint32_t frame = TEST_e2eFrame(TEST_consoleScreen(paused));
   ASSERT_TRUE(TEST_tapKey("t"));
-  ASSERT_TRUE(TEST_waitFile(path(TEST_screenshotName(frame))));
-  std::string recorded = TEST_readFile(path(TEST_screenshotName(frame)));
+  std::string recorded = TEST_readFile(screenshot());
+  ASSERT_EQ(recorded.size(), 12301u);
   quit(false);
 
   reset();
@@ -336,12 +350,12 @@ TEST_F(Overlay, DemoRecordedUnderTheOverlayReplaysTheSame) {
   TEST_writeFile(path("ramplet.rec"), TEST_readFile(replayDir + "/ramplet.rec"));
   withSave();
   ASSERT_TRUE(launch(TEST_CLIENT_EXE, {"-P", "-S"}));
+  std::vector<uint8_t> replayed;
   ASSERT_TRUE(TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &s) {
     return TEST_e2eFrame(s) == frame;
-  }));
+  }, &replayed)) << TEST_e2eFrame(replayed) << " " << frame;
   ASSERT_TRUE(TEST_tapKey("t"));
-  ASSERT_TRUE(TEST_waitFile(path(TEST_screenshotName(frame))));
-  EXPECT_EQ(TEST_readFile(path(TEST_screenshotName(frame))), recorded);
+  EXPECT_EQ(TEST_readFile(screenshot()), recorded);
   quit(false);
 }
 
