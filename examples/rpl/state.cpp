@@ -264,9 +264,10 @@ const char *TGL_clientName(void) {
 // move the cursor, A chooses, B goes back (held, it scrolls the map), C has
 // no use.
 const char *TGL_clientButtonMeaning(uint8_t button) {
-  static const char *const meanings[TGL_BUTTON_COUNT] = {"move",   "move", "move",    "move",
-                                                         "choose", "back", "not used"};
-  return button < TGL_BUTTON_COUNT ? meanings[button] : 0;
+  if (button <= TGL_BUTTON_RIGHT) return "move";
+  if (button == TGL_BUTTON_A) return "choose";
+  if (button == TGL_BUTTON_B) return "back";
+  return button == TGL_BUTTON_C ? "not used" : 0;
 }
 
 void TGL_init(void) {
