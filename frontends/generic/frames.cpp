@@ -36,31 +36,20 @@ static void TGL_FE_GF_screenshotKey(void) {
   TGL_FE_GF_takeScreenshot(_TGL_frame);
 }
 
-// A level's notice: the status line, and under it "NAME L of MOST".
-static void TGL_FE_GF_levelSaid(const char *line, char letter, const char *name, char highest) {
-  char detail[24];
-  char *end = TGL_FE_GF_appendText(detail, name);
-  end = TGL_FE_GF_uintToStr((uint32_t)(TGL_FE_GF_parameters[(uint8_t)letter] - '0'), end);
-  end = TGL_FE_GF_appendText(end, " of ");
-  end[0] = highest;
-  end[1] = 0;
-  TGL_FE_GF_say(line, detail);
-}
-
 static void TGL_FE_GF_volumeUpKey(void) {
-  if (TGL_FE_GF_stepLevel('v', 1)) TGL_FE_GF_levelSaid("volume +", 'v', "volume ", '8');
+  if (TGL_FE_GF_stepLevel('v', 1)) TGL_FE_GF_sayLevel("volume +", 'v', "volume ", '8');
 }
 
 static void TGL_FE_GF_volumeDownKey(void) {
-  if (TGL_FE_GF_stepLevel('v', -1)) TGL_FE_GF_levelSaid("volume -", 'v', "volume ", '8');
+  if (TGL_FE_GF_stepLevel('v', -1)) TGL_FE_GF_sayLevel("volume -", 'v', "volume ", '8');
 }
 
 static void TGL_FE_GF_speedUpKey(void) {
-  if (TGL_FE_GF_stepLevel('b', 1)) TGL_FE_GF_levelSaid("speed +", 'b', "speed ", '5');
+  if (TGL_FE_GF_stepLevel('b', 1)) TGL_FE_GF_sayLevel("speed +", 'b', "speed ", '5');
 }
 
 static void TGL_FE_GF_speedDownKey(void) {
-  if (TGL_FE_GF_stepLevel('b', -1)) TGL_FE_GF_levelSaid("speed -", 'b', "speed ", '5');
+  if (TGL_FE_GF_stepLevel('b', -1)) TGL_FE_GF_sayLevel("speed -", 'b', "speed ", '5');
 }
 
 static void TGL_FE_GF_pauseKey(void) {

@@ -61,6 +61,16 @@ void TGL_FE_GF_say(const char *line, const char *detail) {
   TGL_FE_GF_notice(line, detail, TGL_FE_GF_NOTICE_MS);
 }
 
+void TGL_FE_GF_sayLevel(const char *line, char letter, const char *name, char most) {
+  char detail[24];
+  char *end = TGL_FE_GF_appendText(detail, name);
+  end = TGL_FE_GF_uintToStr((uint32_t)(TGL_FE_GF_parameters[(uint8_t)letter] - '0'), end);
+  end = TGL_FE_GF_appendText(end, " of ");
+  end[0] = most;
+  end[1] = 0;
+  TGL_FE_GF_say(line, detail);
+}
+
 void TGL_FE_GF_noticeClock(uint32_t time) {
   TGL_FE_GF_noticeNow = time;
   TGL_FE_GF_noticeClockSet = 1;
@@ -88,69 +98,66 @@ static uint8_t TGL_FE_GF_sameText(const char *a, const char *b) {
   return *a == *b;
 }
 
-// Appends the keys of the buttons first..last: their letter keys (the
-// directions' as one word, "WSAD"), then the arrows, the pads and the touch
-// controls.
-static char *TGL_FE_GF_appendKeys(char *end, uint8_t first, uint8_t last) {
-  static const char *const padNames[3] = {"pad X", "pad Y B", "pad A START"};
-  uint8_t direction = first <= TGL_BUTTON_RIGHT, letters = 0, arrow = 0;
+// Appends text; every piece of the controls screen goes through this one
+// call, out of line.
+TGL_FE_GF_COLD static char *TGL_FE_GF_put(char *end, const char *text) {
+  return TGL_FE_GF_appendText(end, text);
+}
+
+// Appends the line of the buttons first..last: "NAME MEANING: KEYS" (the
+// meaning left out when the game gives none, the name when it is ""), the
+// keys their letters (the directions' as one word, "WSAD"), then the arrows,
+// the pads and the touch controls.
+TGL_FE_GF_COLD static char *TGL_FE_GF_buttonLine(char *end, const char *name, uint8_t first,
+                                                 uint8_t last) {
+  static const char *const padNames[3] = {", pad X", ", pad Y B", ", pad A START"};
+  const char *meaning = TGL_FE_GF_meaning(first);
+  end = TGL_FE_GF_put(end, name);
+  if (*name && *meaning) *end++ = ' ';
+  end = TGL_FE_GF_put(TGL_FE_GF_put(end, meaning), ": ");
+  uint8_t direction = first <= TGL_BUTTON_RIGHT, letters = 0;
+  const char *pads = "";
   for (uint8_t b = first; b <= last; b++)
     for (uint8_t column = 0; column < TGL_FE_GF_KEY_COLUMNS; column++) {
       uint8_t key = TGL_FE_GF_buttonKeyAt(b, column);
       if (key >= 'a' && key <= 'z') {
         if (letters++ && !direction) *end++ = ' ';
         *end++ = (char)(key - 'a' + 'A');
-        *end = 0;
+      } else if (key >= 'X' && key <= 'Z') {
+        pads = padNames[key - 'X'];
+      } else if (key) {
+        pads = ", arrows, pad";
       }
-      arrow = (uint8_t)(arrow || key == 'U' || key == 'D' || key == 'L' || key == 'R');
     }
-  if (arrow) end = TGL_FE_GF_appendText(end, ", arrows, pad");
-  for (uint8_t column = 0; column < TGL_FE_GF_KEY_COLUMNS; column++) {
-    uint8_t key = TGL_FE_GF_buttonKeyAt(first, column);
-    if (!direction && key >= 'X' && key <= 'Z')
-      end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, ", "), padNames[key - 'X']);
-  }
+  *end = 0;
+  end = TGL_FE_GF_put(end, pads);
   if (TGL_FE_GF_keys & TGL_FE_GF_KEYS_TOUCH) {
-    char name[] = ", touch A";
-    name[8] = (char)('A' + (first - TGL_BUTTON_A));
-    end = TGL_FE_GF_appendText(end, direction ? ", touch pad" : name);
+    char touch[] = ", touch A\n";
+    touch[8] = (char)('A' + (first - TGL_BUTTON_A));
+    return TGL_FE_GF_put(end, direction ? ", touch pad\n" : touch);
   }
-  return end;
-}
-
-// "NAME MEANING: KEYS" for the buttons first..last (the meaning left out
-// when the game gives none, the name when it is "").
-static char *TGL_FE_GF_appendButtonLine(char *end, const char *name, uint8_t first, uint8_t last) {
-  end = TGL_FE_GF_appendText(end, name);
-  const char *meaning = TGL_FE_GF_meaning(first);
-  if (*meaning) end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, *name ? " " : ""), meaning);
-  end = TGL_FE_GF_appendKeys(TGL_FE_GF_appendText(end, ": "), first, last);
-  return TGL_FE_GF_appendText(end, "\n");
+  return TGL_FE_GF_put(end, "\n");
 }
 
 const char *TGL_FE_GF_controlsText(void) {
-  static const char *const directionNames[4] = {"up", "down", "left", "right"};
-  static const char *const buttonNames[3] = {"A", "B", "C"};
+  static const char *const names[TGL_BUTTON_COUNT] = {"up", "down", "left", "right", "A", "B", "C"};
   uint8_t page = TGL_FE_GF_keys & TGL_FE_GF_KEYS_PAGE, touch = TGL_FE_GF_keys & TGL_FE_GF_KEYS_TOUCH;
-  char *end = TGL_FE_GF_appendText(TGL_FE_GF_controlsLines, "controls\n");
+  char *end = TGL_FE_GF_put(TGL_FE_GF_controlsLines, "controls\n");
   // The directions on one line when they mean the same.
   uint8_t same = 1;
   for (uint8_t b = 1; b <= TGL_BUTTON_RIGHT; b++)
     same = (uint8_t)(same && TGL_FE_GF_sameText(TGL_FE_GF_meaning(b), TGL_FE_GF_meaning(0)));
+  uint8_t b = 0;
   if (same) {
-    end = TGL_FE_GF_appendButtonLine(end, *TGL_FE_GF_meaning(0) ? "" : "directions", 0,
-                                     TGL_BUTTON_RIGHT);
-  } else {
-    for (uint8_t b = 0; b <= TGL_BUTTON_RIGHT; b++)
-      end = TGL_FE_GF_appendButtonLine(end, directionNames[b], b, b);
+    end = TGL_FE_GF_buttonLine(end, *TGL_FE_GF_meaning(0) ? "" : "directions", 0,
+                               TGL_BUTTON_RIGHT);
+    b = TGL_BUTTON_A;
   }
-  for (uint8_t b = TGL_BUTTON_A; b <= TGL_BUTTON_C; b++)
-    end = TGL_FE_GF_appendButtonLine(end, buttonNames[b - TGL_BUTTON_A], b, b);
-  end = TGL_FE_GF_appendText(end, touch ? "P or || pause, T screenshot\n" : "P pause, T screenshot\n");
-  end = TGL_FE_GF_appendText(end, "G GIF, U I volume -+\n");
-  end = TGL_FE_GF_appendText(end, page ? "N M speed -+\nF1 this screen\n"
-                                       : "N M speed -+, Esc quit\nF1 this screen\n");
-  TGL_FE_GF_appendText(end, touch ? "any key or button closes it" : "any key closes it");
+  for (; b < TGL_BUTTON_COUNT; b++) end = TGL_FE_GF_buttonLine(end, names[b], b, b);
+  end = TGL_FE_GF_put(end, touch ? "P or || pause, T screenshot\n" : "P pause, T screenshot\n");
+  end = TGL_FE_GF_put(end, "G GIF, U I volume -+\nN M speed -+");
+  end = TGL_FE_GF_put(end, page ? "\nF1 this screen\n" : ", Esc quit\nF1 this screen\n");
+  TGL_FE_GF_put(end, touch ? "any key or button closes it" : "any key closes it");
   return TGL_FE_GF_controlsLines;
 }
 

@@ -13,6 +13,14 @@
 extern "C" {
 #endif
 
+// What is said runs seldom and off the frame's path: kept out of line and
+// small, so its callers (the pass, the keys, the files) stay as they are.
+#if defined(__GNUC__)
+#define TGL_FE_GF_COLD __attribute__((cold, noinline))
+#else
+#define TGL_FE_GF_COLD
+#endif
+
 // How long a notice shows (ms on the platform's clock), and the first
 // start's hint of the controls key.
 #define TGL_FE_GF_NOTICE_MS 2000
@@ -46,9 +54,13 @@ typedef struct TGL_FE_GF_Overlay {
 
 // Prints line as a status line and shows it as a notice, with detail (or
 // null) on a line of its own under it; the notice replaces the one before.
-void TGL_FE_GF_say(const char *line, const char *detail);
+TGL_FE_GF_COLD void TGL_FE_GF_say(const char *line, const char *detail);
+// The notice of a level that moved: line, and under it "NAME L of MOST"
+// (the option letter's level, most its highest).
+TGL_FE_GF_COLD void TGL_FE_GF_sayLevel(const char *line, char letter, const char *name,
+                                       char most);
 // Shows a notice without printing it, for duration ms.
-void TGL_FE_GF_notice(const char *line, const char *detail, uint16_t duration);
+TGL_FE_GF_COLD void TGL_FE_GF_notice(const char *line, const char *detail, uint16_t duration);
 // The pass's time (ms on the platform's clock): a notice raised before the
 // first pass starts now, and one whose time is up goes.
 void TGL_FE_GF_noticeClock(uint32_t time);
@@ -57,23 +69,23 @@ void TGL_FE_GF_noticeClock(uint32_t time);
 // runs (the game stands as when paused, and a demo neither reads nor
 // records); any key that goes down closes it, and is held back from the
 // game and the front-end keys until released.
-void TGL_FE_GF_openControls(void);
-void TGL_FE_GF_closeControls(void);
+TGL_FE_GF_COLD void TGL_FE_GF_openControls(void);
+TGL_FE_GF_COLD void TGL_FE_GF_closeControls(void);
 uint8_t TGL_FE_GF_controlsShown(void);
 // In a due pass while the controls screen shows: closes it when a key went
 // down. Returns 1 while it shows (the pass takes no other front-end key).
 uint8_t TGL_FE_GF_controlsKeys(void);
 // The controls screen's lines for the key set in use and the client's
 // meaning of its buttons (TGL_clientButtonMeaning).
-const char *TGL_FE_GF_controlsText(void);
+TGL_FE_GF_COLD const char *TGL_FE_GF_controlsText(void);
 
 // After start-up: with no save file, the hint of the controls key.
-void TGL_FE_GF_firstStartHint(void);
+TGL_FE_GF_COLD void TGL_FE_GF_firstStartHint(void);
 // What is over the picture now.
 const TGL_FE_GF_Overlay *TGL_FE_GF_overlay(void);
 // Hands the overlay to the platform when it changed since it last did:
 // 1 when it did (the picture is then shown again with it).
-uint8_t TGL_FE_GF_showOverlay(void);
+TGL_FE_GF_COLD uint8_t TGL_FE_GF_showOverlay(void);
 
 // Back to program start: no notice, the controls screen closed, the
 // desktop's keys, nothing handed to a platform.

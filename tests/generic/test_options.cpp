@@ -113,8 +113,9 @@ TEST(Options, HelpIsTheExactText) {
 }
 
 // A web page's help names only what works in a page: no Escape, no SDL2,
-// no window size, data directory or demo file of its own; the touch
-// controls where the page has them.
+// no window size, data directory or demo file of its own (the address's
+// options are the page's arguments); the touch controls where the page has
+// them.
 TEST(Options, HelpOfAPageNamesOnlyItsKeys) {
   const char *page =
       "ramplet\n"
@@ -129,8 +130,8 @@ TEST(Options, HelpOfAPageNamesOnlyItsKeys) {
       "  U/I              volume -/+\n"
       "  N/M              speed -/+\n"
       "  F1               show the controls\n"
-      "possible arguments (after ? in the address, joined by &):\n"
-      "  -h               print help\n"
+      "possible arguments (if supported):\n"
+      "  -h               print help and quit\n"
       "  -vX              set volume to X (0 to 8)\n"
       "  -bX              boost speed (1 to 5, 3 = normal)\n"
       "  -d               show debug info\n"
