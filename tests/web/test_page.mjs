@@ -243,7 +243,9 @@ test('after load: the main menu at an integer scale with crisp pixels, one line 
        assert.equal(layout.width, 512);
        assert.equal(layout.height, 512);
        assert.equal(layout.rendering, 'pixelated');
-       assert.deepEqual(layout.visible, ['screen', 'controls']);
+       // Over the canvas, for a few seconds, the first start's hint (the
+       // overlay's own test looks at it).
+       assert.deepEqual(layout.visible.filter((id) => id !== 'overlay'), ['screen', 'controls']);
        assert.ok(layout.lineHeight < 2 * layout.fontSize, `the controls take ${layout.lineHeight} px`);
        // The line fits the window, also a narrow one, and the canvas shrinks
        // to a smaller whole scale.
