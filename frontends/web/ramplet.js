@@ -361,7 +361,7 @@ function showOverlay(o) {
     element.hidden = !text;
   };
   fill(byId('overlay-controls'), o.controls);
-  fill(byId('overlay-notice'), o.notice);
+  fill(byId('overlay-notice'), o.notice.split('\n').map(shotName).join('\n'));
   fill(byId('overlay-paused'), o.paused);
   byId('overlay-band').hidden = !o.notice && !o.paused;
   byId('overlay-gif').hidden = !o.recording;
@@ -395,6 +395,11 @@ function download(name, blob) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// The page hands a screenshot to the player as a PNG: the layer's name of
+// it, "ramplet_0000.ppm", becomes "ramplet_0000.png", in the download and
+// where a notice names it.
+const shotName = (name) => name.replace(/\.ppm$/, '.png');
+
 // A screenshot's binary PPM (the layer's colour expansion) as a PNG download.
 function downloadScreenshot(name, ppm) {
   const header = 'P6 64 64 255\n'.length;
@@ -410,7 +415,7 @@ function downloadScreenshot(name, ppm) {
     image.data[4 * i + 3] = 255;
   }
   context.putImageData(image, 0, 0);
-  canvas.toBlob((blob) => download(name.replace(/\.ppm$/, '.png'), blob), 'image/png');
+  canvas.toBlob((blob) => download(shotName(name), blob), 'image/png');
 }
 
 // The page's arguments: recording always (so that the demo can be
