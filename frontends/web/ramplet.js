@@ -363,6 +363,8 @@ function showOverlay(o) {
   fill(byId('overlay-controls'), o.controls);
   fill(byId('overlay-notice'), o.notice.split('\n').map(shotName).join('\n'));
   fill(byId('overlay-paused'), o.paused);
+  // The controls screen stands alone over the picture, as in the window.
+  byId('overlay-bottom').hidden = !!o.controls;
   byId('overlay-band').hidden = !o.notice && !o.paused;
   byId('overlay-gif').hidden = !o.recording;
 }

@@ -946,17 +946,51 @@ function overlayText(page) {
   });
 }
 
+// What the canvas holds: its pixels' hash.
+const canvasHash = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let hash = 2166136261;
+  for (const b of data) hash = Math.imul(hash ^ b, 16777619) >>> 0;
+  return hash;
+});
+
+// A page clock the test can stop: while window.testStop holds a time, the
+// page's clock (performance.now) stands at it, and no frame runs; after it,
+// the page catches up as after any stall.
+async function stoppableClock(context) {
+  await context.addInitScript(() => {
+    window.testStop = null;
+    const real = performance.now.bind(performance);
+    Object.defineProperty(performance, 'now',
+                          { value: () => (window.testStop === null ? real() : window.testStop) });
+  });
+}
+
 // Where the page's own pixels over the canvas differ from the game's
 // picture, each canvas pixel shown as a square of the canvas's scale: the
 // browser's screenshot of the canvas's box against the canvas's content,
-// both of one frame (read again until the frame stood still across the
-// screenshot). Returns the count of pixels that differ, the topmost row
-// that does (side when none does) and the canvas's side.
+// both of one picture. The page's clock stops meanwhile (stoppableClock),
+// so that the game's picture stands still across the screenshot (read
+// again until the canvas held the same picture before and after it).
+// Returns the count of pixels that differ, the topmost row that does (side
+// when none does) and the canvas's side.
 async function overOf(page) {
   const box = await page.evaluate(
       () => document.getElementById('screen').getBoundingClientRect().toJSON());
+  await page.evaluate(() => (window.testStop = performance.now()));
+  try {
+    return await stillOver(page, box);
+  } finally {
+    await page.evaluate(() => (window.testStop = null));
+  }
+}
+
+async function stillOver(page, box) {
+  const end = Date.now() + DEADLINE;
   for (;;) {
-    const before = await frameOf(page);
+    assert.ok(Date.now() < end, 'the canvas never held one picture across a screenshot');
+    const before = await canvasHash(page);
     const shot = await page.screenshot({ clip: { x: box.left, y: box.top, width: box.width,
                                                  height: box.height }, scale: 'css' });
     const seen = await page.evaluate(async (base64) => {
@@ -983,9 +1017,9 @@ async function overOf(page) {
           }
         }
       }
-      return { differ, top, side, frame: window.ramplet.run.frame() };
+      return { differ, top, side };
     }, shot.toString('base64'));
-    if (seen.frame === before) return seen;
+    if ((await canvasHash(page)) === before) return seen;
   }
 }
 
@@ -1031,6 +1065,7 @@ test('the overlay over the canvas, with and without a touch screen: the first st
                                                     isMobile: touch });
          // -S: paused from the very start, and no save yet: the hint.
          await watchNotices(context);
+         await stoppableClock(context);
          const page = await openTab(context, '?-S');
          const tap = async (selector) => (touch ? page.tap(selector) : page.click(selector));
          const pauseKey = async (line) => {
@@ -1057,6 +1092,31 @@ test('the overlay over the canvas, with and without a touch screen: the first st
          assertOver(mark, 'band', `${where}, the paused mark`);
          assert.ok(mark.top > withHint.top && mark.differ < withHint.differ, where);
          assert.equal(await frameOf(page), 0, where);
+         const controlsShown = () => page.waitForFunction(
+             () => !document.getElementById('overlay-controls').hidden, null,
+             { timeout: DEADLINE });
+         const openControls = async () => {
+           if (touch) {
+             await tap('#controls-show');
+             await controlsShown();
+           } else {
+             await press(page, 'F1', controlsShown);
+           }
+         };
+         // The controls screen stands alone over the picture, the mark
+         // under it hidden; B (K, or the on-screen B) closes it, the mark
+         // comes back.
+         await openControls();
+         const alone = await overlayText(page);
+         assert.deepEqual([alone.notice, alone.paused, alone.gif], ['', '', false], where);
+         assertOver(await overOf(page), 'controls', `${where}, the controls screen paused`);
+         if (touch) await page.touchscreen.tap(...(await controlAt(page, 'k')));
+         else await press(page, 'KeyK', () => page.waitForFunction(
+             () => document.getElementById('overlay-controls').hidden, null, { timeout: DEADLINE }));
+         await page.waitForFunction(() => document.getElementById('overlay-controls').hidden, null,
+                                    { timeout: DEADLINE });
+         assert.deepEqual(await overlayText(page),
+                          { notice: '', paused, controls: '', gif: false }, where);
 
          // T while paused: the notice names the file; the PNG is the canvas,
          // which is the game's screen.
@@ -1077,15 +1137,7 @@ test('the overlay over the canvas, with and without a touch screen: the first st
 
          // The controls screen (F1, or the controls link): no frame runs
          // while it shows; the key that closes it does nothing else.
-         const controlsShown = () => page.waitForFunction(
-             () => !document.getElementById('overlay-controls').hidden, null,
-             { timeout: DEADLINE });
-         if (touch) {
-           await tap('#controls-show');
-           await controlsShown();
-         } else {
-           await press(page, 'F1', controlsShown);
-         }
+         await openControls();
          const controls = await overlayText(page);
          assert.equal(controls.controls.split('\n')[0], 'controls', where);
          assert.ok(controls.controls.includes(touch ? 'any key or button closes it'
