@@ -692,11 +692,14 @@ async function runPage() {
   };
 
   const keysDown = new Set();
+  // Keys the game does not use that went in as another (code: key character).
+  const standIns = new Map();
   // The keys the touch controls hold (source 2).
   const touchDown = new Set();
   const releaseKeys = () => {
     for (const keyChar of keysDown) page.run.setKey(keyChar, 0, false);
     keysDown.clear();
+    standIns.clear();
     for (const keyChar of touchDown) page.run.setKey(keyChar, TOUCH_SOURCE, false);
     touchDown.clear();
   };
@@ -764,7 +767,14 @@ async function runPage() {
       stopLoading();
       return;
     }
-    const keyChar = keyCharOfCode(event.code);
+    let keyChar = keyCharOfCode(event.code);
+    // Any key closes the controls screen: one the game does not use
+    // (Escape, Space, Enter, ...) goes in as the controls key until released.
+    const overlay = !loading && page.run ? page.run.overlay() : null;
+    if (!keyChar && overlay && overlay.controls && !event.repeat) {
+      keyChar = 'F';
+      standIns.set(event.code, keyChar);
+    }
     if (!keyChar) return;
     event.preventDefault();
     // While a demo loads, the game keys go to neither run.
@@ -774,7 +784,8 @@ async function runPage() {
     page.run.setKey(keyChar, 0, true);
   });
   window.addEventListener('keyup', (event) => {
-    const keyChar = keyCharOfCode(event.code);
+    const keyChar = keyCharOfCode(event.code) || standIns.get(event.code);
+    standIns.delete(event.code);
     if (!keyChar) return;
     event.preventDefault();
     if (!keysDown.delete(keyChar)) return;

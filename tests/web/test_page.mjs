@@ -1104,14 +1104,14 @@ test('the overlay over the canvas, with and without a touch screen: the first st
            }
          };
          // The controls screen stands alone over the picture, the mark
-         // under it hidden; B (K, or the on-screen B) closes it, the mark
-         // comes back.
+         // under it hidden; Escape (a key the game does not use; it ends
+         // nothing), or the on-screen B, closes it, the mark comes back.
          await openControls();
          const alone = await overlayText(page);
          assert.deepEqual([alone.notice, alone.paused, alone.gif], ['', '', false], where);
          assertOver(await overOf(page), 'controls', `${where}, the controls screen paused`);
          if (touch) await page.touchscreen.tap(...(await controlAt(page, 'k')));
-         else await press(page, 'KeyK', () => page.waitForFunction(
+         else await press(page, 'Escape', () => page.waitForFunction(
              () => document.getElementById('overlay-controls').hidden, null, { timeout: DEADLINE }));
          await page.waitForFunction(() => document.getElementById('overlay-controls').hidden, null,
                                     { timeout: DEADLINE });
