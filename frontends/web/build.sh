@@ -92,10 +92,16 @@ compile() {
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   "$cxx" $flags "$@" &
 }
+# Files of what is said to the player, off the frame's path, are compiled
+# for size: their text tables and the logic of what to say stay small.
+cold="frontends/generic/notice.cpp"
 list=""
 for source in $sources; do
   object=$objects/$(echo "$source" | tr / _).o
-  compile -c "$root/$source" -o "$object"
+  case " $cold " in
+    *" $source "*) compile -Os -c "$root/$source" -o "$object" ;;
+    *) compile -c "$root/$source" -o "$object" ;;
+  esac
   list="$list $object"
 done
 # The module's own memset and friends must stay loops.

@@ -177,7 +177,11 @@ TEST_F(Lifecycle, StartPassAndEndInOrderOnTheTable) {
                                           "start scale 2",
                                           "title hello",
                                           "icon 32",
-                                          "line initializing client program"};
+                                          "line initializing client program",
+                                          // Whether it is the first start (no
+                                          // save file): the hint of F1.
+                                          "may write",
+                                          "read hello.sav"};
   EXPECT_EQ(TEST_calls, start);
 
   // A due pass runs the frame and presents it; the P key pauses it and the
@@ -255,7 +259,8 @@ TEST_F(Lifecycle, WithoutACommandLineNoLinesAndTheOptionsAsSet) {
   EXPECT_EQ(SDL_volume, 7);
   const std::vector<std::string> start = {"line initializing frontend", "start scale 4",
                                           "title ramplet", "icon 32",
-                                          "line initializing client program"};
+                                          "line initializing client program", "may write",
+                                          "read ramplet.sav"};
   EXPECT_EQ(TEST_calls, start);
   TEST_calls.clear();
   TGL_FE_GF_shutDown();
