@@ -1306,7 +1306,8 @@ test('the zip served from a folder of a static server: every address relative, t
          await stop(server);
          stopped = true;
          const answered = [];
-         page.on('response', (response) => answered.push([response.url(), response.fromServiceWorker()]));
+         page.on('response', (response) => answered.push(
+             [response.url(), response.fromServiceWorker(), response.status()]));
          await page.reload();
          await waitShown(page);
          // The browser reports each answer on its own time: wait for the
@@ -1317,7 +1318,13 @@ test('the zip served from a folder of a static server: every address relative, t
            assert.ok(Date.now() < end, `answered: ${JSON.stringify(answered)}`);
            await new Promise((resolve) => setTimeout(resolve, 20));
          }
-         assert.ok(answered.every(([, cached]) => cached), JSON.stringify(answered));
+         // The page's own files come from its service worker; anything else
+         // the browser asks for by itself (the icon of the tab) may come from
+         // its own cache instead, but nothing goes unanswered.
+         assert.ok(answered.every(([at, cached, status]) =>
+                                      (cached || !loaded.some((name) => at === `${url}${name}`)) &&
+                                      status === 200),
+                   JSON.stringify(answered));
          // The main menu, then J opens MAP 1, with the sound started from
          // the cached worklet.
          await waitFrames(page, 5);
