@@ -27,9 +27,14 @@ const TGL_FE_GF_Platform *TGL_SDL_platform(void) {
   t->demoFileWrite = TGL_FE_POSIX_demoFileWrite;
   t->demoFileCut = TGL_FE_POSIX_demoFileCut;
   t->demoFileClose = TGL_FE_POSIX_demoFileClose;
+  t->demoFileSync = TGL_FE_POSIX_demoFileSync;
+  t->fileRename = TGL_FE_POSIX_fileRename;
   t->mayWrite = TGL_FE_POSIX_mayWrite;
   t->saveFileRead = TGL_FE_POSIX_saveFileRead;
   t->saveFileWrite = TGL_FE_POSIX_saveFileWrite;
+  t->stateFileRead = TGL_FE_POSIX_stateFileRead;
+  t->stateFileWrite = TGL_FE_POSIX_stateFileWrite;
+  t->programIdentity = TGL_FE_POSIX_programIdentity;
   t->fileCreate = TGL_FE_POSIX_fileCreate;
   t->nameTaken = TGL_FE_POSIX_nameTaken;
   t->gifStart = TGL_SDL_gifStart;

@@ -24,6 +24,7 @@ const FILE_WRITE = 1;
 const FILE_APPEND = 2;
 const FILE_FAILED = 0;
 const FILE_OK = 1;
+const FILE_MISSING = 5;
 const SAVE_MISSING = 0;
 const SAVE_READ = 1;
 const SAVE_KEEP = 2;
@@ -184,7 +185,7 @@ export function startConsole(module, options) {
     TGL_FE_WEB_setTitle: (pointer) => title(stringAt(pointer)),
     TGL_FE_WEB_demoFileOpen: (namePointer, mode) => {
       if (mode === FILE_READ) {
-        if (!demo.exists) return FILE_FAILED;
+        if (!demo.exists) return FILE_MISSING;
         demo.readAt = 0;
       } else if (mode === FILE_WRITE) {
         demo.length = 0;

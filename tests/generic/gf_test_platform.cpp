@@ -47,6 +47,12 @@ static uint8_t TEST_GF_saveFileWrite(const char *name, const uint8_t *bytes, uin
   return TGL_FE_POSIX_saveFileWrite(TEST_GF_saveName ? TEST_GF_saveName : name, bytes, size);
 }
 
+uint32_t TEST_GF_identity;
+
+static uint32_t TEST_GF_programIdentity(void) {
+  return TEST_GF_identity;
+}
+
 static TGL_FE_GF_Platform TEST_GF_table;
 
 const TGL_FE_GF_Platform *TEST_GF_platform(void) {
@@ -61,9 +67,14 @@ const TGL_FE_GF_Platform *TEST_GF_platform(void) {
   t->demoFileWrite = TGL_FE_POSIX_demoFileWrite;
   t->demoFileCut = TGL_FE_POSIX_demoFileCut;
   t->demoFileClose = TGL_FE_POSIX_demoFileClose;
+  t->demoFileSync = TGL_FE_POSIX_demoFileSync;
+  t->fileRename = TGL_FE_POSIX_fileRename;
   t->mayWrite = TGL_FE_POSIX_mayWrite;
   t->saveFileRead = TEST_GF_saveFileRead;
   t->saveFileWrite = TEST_GF_saveFileWrite;
+  t->stateFileRead = TGL_FE_POSIX_stateFileRead;
+  t->stateFileWrite = TGL_FE_POSIX_stateFileWrite;
+  t->programIdentity = TEST_GF_programIdentity;
   t->fileCreate = TGL_FE_POSIX_fileCreate;
   t->nameTaken = TGL_FE_POSIX_nameTaken;
   return t;
@@ -90,6 +101,7 @@ void TEST_GF_reset(void) {
   TEST_GF_rewindPollHook = NULL;
   TEST_GF_saveName = NULL;
   TEST_GF_clientName = "ramplet";
+  TEST_GF_identity = 1;
 }
 
 std::string TEST_GF_readFile(const char *name) {

@@ -74,7 +74,8 @@ uint8_t TEST_saveFileWrite(const char *name, const uint8_t *bytes, uint8_t size)
 }
 uint8_t TEST_demoFileOpen(const char *name, uint8_t mode) {
   TEST_log(std::string("demo ") + name + " mode " + std::to_string(mode));
-  return TGL_FE_GF_FILE_FAILED;
+  // There is none to read; none can be written.
+  return mode == TGL_FE_GF_FILE_READ ? TGL_FE_GF_FILE_MISSING : TGL_FE_GF_FILE_FAILED;
 }
 
 // Every member that logs, and the keys of the test platform.
@@ -177,7 +178,13 @@ TEST_F(Lifecycle, StartPassAndEndInOrderOnTheTable) {
                                           "start scale 2",
                                           "title hello",
                                           "icon 32",
-                                          "line initializing client program"};
+                                          "line initializing client program",
+                                          // -H alone resumes the game of the
+                                          // demo, which the first run records.
+                                          "demo hello.rec mode 0",
+                                          "may write",
+                                          "demo hello.rec mode 1",
+                                          "line couldn't open demo file for writing"};
   EXPECT_EQ(TEST_calls, start);
 
   // A due pass runs the frame and presents it; the P key pauses it and the
