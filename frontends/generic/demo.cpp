@@ -213,8 +213,8 @@ static uint8_t TGL_FE_GF_keepPreviousDemo(void) {
   result = TGL_FE_GF_FILE_OK;
   for (uint8_t n = TGL_FE_GF_DEMOS_KEPT; n >= 1 && result != TGL_FE_GF_FILE_FAILED; n--) {
     TGL_FE_GF_appendText(to, TGL_FE_GF_keptDemoName(n));
-    TGL_FE_GF_appendText(from, n > 1 ? TGL_FE_GF_keptDemoName((uint8_t)(n - 1))
-                                     : TGL_FE_GF_demoFileName());
+    TGL_FE_GF_appendText(
+        from, n > 1 ? TGL_FE_GF_keptDemoName((uint8_t)(n - 1)) : TGL_FE_GF_demoFileName());
     result = TGL_FE_GF_fileRename(from, to);
   }
   // Gone meanwhile (or never there, behind a file that did not open):
@@ -222,7 +222,8 @@ static uint8_t TGL_FE_GF_keepPreviousDemo(void) {
   if (result == TGL_FE_GF_FILE_MISSING) return 1;
   uint8_t kept = result == TGL_FE_GF_FILE_OK;
   char line[64 + 2 * TGL_FE_GF_NAME_SIZE];
-  char *end = TGL_FE_GF_appendText(line, kept ? "kept the previous " : "couldn't keep the previous ");
+  char *end =
+      TGL_FE_GF_appendText(line, kept ? "kept the previous " : "couldn't keep the previous ");
   end = TGL_FE_GF_appendText(end, TGL_FE_GF_demoFileName());
   if (kept) {
     TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, " as "), TGL_FE_GF_keptDemoName(1));
@@ -253,8 +254,7 @@ void TGL_FE_GF_demoStart(void) {
   const uint8_t *p = TGL_FE_GF_parameters;
   if (p['p']) {
     uint8_t result = TGL_FE_GF_demoFileOpen(TGL_FE_GF_FILE_READ);
-    if (result == TGL_FE_GF_FILE_OK && !TGL_FE_GF_startReading())
-      result = TGL_FE_GF_FILE_FAILED;
+    if (result == TGL_FE_GF_FILE_OK && !TGL_FE_GF_startReading()) result = TGL_FE_GF_FILE_FAILED;
     if (result != TGL_FE_GF_FILE_OK) {
       if (result == TGL_FE_GF_FILE_KEPT) {
         // Not a regular file: nothing is recorded into it either.

@@ -104,10 +104,10 @@ static uint8_t TGL_FE_GF_resumeFromSnapshot(uint8_t *found) {
   const uint8_t *frameAt = TGL_FE_GF_snapshotFrame(size);
   if (!frameAt) return 0;
   memcpy(&frame, frameAt, sizeof frame);
-  memcpy(&mark,
-         TGL_FE_GF_stateBlock(&TGL_FE_GF_snapshotOwn, TGL_FE_GF_snapshot, size, 2,
-                              TGL_FE_GF_AT_MARK),
-         sizeof mark);
+  memcpy(
+      &mark,
+      TGL_FE_GF_stateBlock(&TGL_FE_GF_snapshotOwn, TGL_FE_GF_snapshot, size, 2, TGL_FE_GF_AT_MARK),
+      sizeof mark);
   memcpy(&program,
          TGL_FE_GF_stateBlock(&TGL_FE_GF_snapshotOwn, TGL_FE_GF_snapshot, size, 2,
                               TGL_FE_GF_AT_PROGRAM),
@@ -145,9 +145,9 @@ void TGL_FE_GF_startDemoOrResume(void) {
       char line[96 + 2 * TGL_FE_GF_NAME_SIZE];
       char *end = TGL_FE_GF_appendText(line, "continuing the game of ");
       end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, TGL_FE_GF_demoFileName()),
-                                 " by replaying it (");
+                                 found ? " by replaying it (" : " by replaying it (no readable ");
       end = TGL_FE_GF_appendText(end, TGL_FE_GF_stateFileName());
-      TGL_FE_GF_appendText(end, found ? " does not fit it or this build)" : " is missing)");
+      TGL_FE_GF_appendText(end, found ? " does not fit it or this build)" : ")");
       TGL_FE_GF_printLine(line);
       TGL_FE_GF_replayedToResume = TGL_FE_GF_demoReplayAll();
     }

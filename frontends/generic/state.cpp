@@ -132,8 +132,8 @@ uint8_t TGL_FE_GF_checkState(const TGL_FE_GF_StateOwn *own, const uint8_t *data,
   return TGL_FE_GF_stateAccepted(&lists, data, size);
 }
 
-const uint8_t *TGL_FE_GF_stateBlock(const TGL_FE_GF_StateOwn *own, const uint8_t *data,
-                                    size_t size, uint8_t list, uint8_t block) {
+const uint8_t *TGL_FE_GF_stateBlock(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size,
+                                    uint8_t list, uint8_t block) {
   TGL_FE_GF_StateLists lists;
   TGL_FE_GF_stateLists(own, &lists);
   if (list >= TGL_FE_GF_STATE_LISTS || block >= lists.counts[list]) return 0;

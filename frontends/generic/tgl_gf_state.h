@@ -74,8 +74,8 @@ uint8_t TGL_FE_GF_checkState(const TGL_FE_GF_StateOwn *own, const uint8_t *data,
 // client's, 2 the front-end's) lie in a state of TGL_FE_GF_stateSize(own)
 // bytes, or null for another size or no such block. The header is not
 // checked.
-const uint8_t *TGL_FE_GF_stateBlock(const TGL_FE_GF_StateOwn *own, const uint8_t *data,
-                                    size_t size, uint8_t list, uint8_t block);
+const uint8_t *TGL_FE_GF_stateBlock(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size,
+                                    uint8_t list, uint8_t block);
 
 #ifdef __cplusplus
 }

@@ -170,21 +170,13 @@ TEST_F(Lifecycle, StartPassAndEndInOrderOnTheTable) {
   TEST_CommandLine line({"-d", "-s2", "-H", "-q"});
   ASSERT_EQ(TGL_FE_GF_startUp(line.argc(), line.argv.data(), &p), TGL_FE_GF_START_RUN);
   EXPECT_EQ(TEST_clientInitCalls, 1u);
-  const std::vector<std::string> start = {"line starting hello",
-                                          "line run with -h for help",
-                                          "line unknown option -q, ignored",
-                                          "data home hello",
-                                          "line initializing frontend",
-                                          "start scale 2",
-                                          "title hello",
-                                          "icon 32",
-                                          "line initializing client program",
-                                          // -H alone resumes the game of the
-                                          // demo, which the first run records.
-                                          "demo hello.rec mode 0",
-                                          "may write",
-                                          "demo hello.rec mode 1",
-                                          "line couldn't open demo file for writing"};
+  const std::vector<std::string> start = {
+      "line starting hello", "line run with -h for help", "line unknown option -q, ignored",
+      "data home hello", "line initializing frontend", "start scale 2", "title hello", "icon 32",
+      "line initializing client program",
+      // -H alone resumes the game of the demo, which the first run records.
+      "demo hello.rec mode 0", "may write", "demo hello.rec mode 1",
+      "line couldn't open demo file for writing"};
   EXPECT_EQ(TEST_calls, start);
 
   // A due pass runs the frame and presents it; the P key pauses it and the
