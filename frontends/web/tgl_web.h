@@ -65,6 +65,11 @@ uint8_t TGL_FE_WEB_running(void);
 // The layer's shut-down: a GIF recording ended (and saved), the demo's end
 // record, the demo file closed, the line "ending NAME".
 void TGL_FE_WEB_end(void);
+// Keeps the game now (TGL_FE_GF_keepGame), in a run that keeps it (-H and
+// recording): the script calls it when the page is hidden or goes, so that
+// the next load continues from this very frame. 1 when the snapshot was
+// written.
+uint8_t TGL_FE_WEB_keep(void);
 
 // A key character (see TGL_FE_GF_keyPressed) went down (down 1) or up
 // (down 0) on the keyboard (source 0), the game controller (source 1) or
