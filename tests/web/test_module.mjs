@@ -598,10 +598,11 @@ test('a snapshot that does not fit is not used: the kept demo is replayed to the
        }
      });
 
-// A demo of count records, the right button pressed and released in turns.
-function longDemo(count) {
+// A demo of count records, a button (right by default) pressed and
+// released in turns.
+function longDemo(count, button = 8) {
   let text = '';
-  for (let i = 0; i < count; i++) text += record(10 + 3 * i, i % 2 ? 0 : 8);
+  for (let i = 0; i < count; i++) text += record(10 + 3 * i, i % 2 ? 0 : button);
   return Buffer.from(text, 'latin1');
 }
 
@@ -633,7 +634,8 @@ test('the kept demo lies in items of 16384 characters; a write cut short leaves 
        // what a reader finds is the demo before, the empty one, or the new
        // one, never a mix.
        const before = Buffer.from(run.demoFile()).toString('latin1');
-       const upload = longDemo(2500).toString('latin1');
+       // Another demo all along, so that a mix of the two shows.
+       const upload = longDemo(2500, 4).toString('latin1');
        for (let allowed = 0; ; allowed++) {
          const torn = memoryStorage(Object.fromEntries(storage.items));
          const setItem = torn.setItem;
