@@ -437,8 +437,13 @@ TEST_F(Resume, ASnapshotThatDoesNotFitIsNotUsed) {
   std::string header = snapshot, shortened = snapshot.substr(0, snapshot.size() / 2),
               longer = snapshot + '\0';
   header[0] ^= 0x20;
+  // A byte in the middle: in the screen's block, where any value is a
+  // colour.
+  std::string body = snapshot;
+  body[body.size() / 2] ^= 0x01;
   const Case cases[] = {
       {"a header byte changed", header, false},
+      {"a byte of the body changed", body, false},
       {"cut short", shortened, false},
       {"a byte too many", longer, false},
       {"another build", snapshot, true},
