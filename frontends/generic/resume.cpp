@@ -22,6 +22,11 @@ static uint32_t TGL_FE_GF_unkeptSince;
 static uint8_t TGL_FE_GF_keepFailureSaid;
 // The build's identity, in the snapshot (written just before it is taken).
 static uint32_t TGL_FE_GF_snapshotProgram;
+// FNV-1a of every other byte of the snapshot, set in the bytes once they are
+// taken: a snapshot damaged anywhere (on the disk, by hand) is not used,
+// also where its values would pass every list's check and so resume a game
+// that is not the demo's.
+static uint64_t TGL_FE_GF_snapshotSum;
 // A snapshot, read or to be written.
 static uint8_t TGL_FE_GF_snapshot[TGL_FE_GF_SNAPSHOT_CAPACITY];
 
@@ -37,6 +42,7 @@ static constexpr TGL_StateBlock TGL_FE_GF_snapshotBlocks[] = {
     {&SDL_soundPosition, sizeof SDL_soundPosition},
     {&TGL_FE_GF_demoMark, sizeof TGL_FE_GF_demoMark},
     {&TGL_FE_GF_snapshotProgram, sizeof TGL_FE_GF_snapshotProgram},
+    {&TGL_FE_GF_snapshotSum, sizeof TGL_FE_GF_snapshotSum},
 };
 
 // Positions in the list, for the check and the resume.
@@ -44,10 +50,13 @@ static constexpr TGL_StateBlock TGL_FE_GF_snapshotBlocks[] = {
 #define TGL_FE_GF_AT_POSITION 2
 #define TGL_FE_GF_AT_MARK 3
 #define TGL_FE_GF_AT_PROGRAM 4
+#define TGL_FE_GF_AT_SUM 5
 static_assert(TGL_FE_GF_snapshotBlocks[TGL_FE_GF_AT_SOUND].data == &SDL_currentSound &&
                   TGL_FE_GF_snapshotBlocks[TGL_FE_GF_AT_POSITION].data == &SDL_soundPosition &&
                   TGL_FE_GF_snapshotBlocks[TGL_FE_GF_AT_MARK].data == &TGL_FE_GF_demoMark &&
-                  TGL_FE_GF_snapshotBlocks[TGL_FE_GF_AT_PROGRAM].data == &TGL_FE_GF_snapshotProgram,
+                  TGL_FE_GF_snapshotBlocks[TGL_FE_GF_AT_PROGRAM].data ==
+                      &TGL_FE_GF_snapshotProgram &&
+                  TGL_FE_GF_snapshotBlocks[TGL_FE_GF_AT_SUM].data == &TGL_FE_GF_snapshotSum,
               "the check reads each value at its place in the list");
 
 // The screen's bytes are colours. The sound is the sample player's: none
@@ -69,6 +78,19 @@ static const TGL_FE_GF_StateOwn TGL_FE_GF_snapshotOwn = {
     TGL_FE_GF_snapshotBlocks,
     (uint8_t)(sizeof TGL_FE_GF_snapshotBlocks / sizeof TGL_FE_GF_snapshotBlocks[0]),
     TGL_FE_GF_SNAPSHOT_LAYOUT, TGL_FE_GF_snapshotValid};
+
+// The sum of a snapshot of size bytes in TGL_FE_GF_snapshot: FNV-1a over
+// every byte but its own; *at is set to where it lies.
+static uint64_t TGL_FE_GF_snapshotSumOf(size_t size, size_t *at) {
+  *at = (size_t)(TGL_FE_GF_stateBlock(&TGL_FE_GF_snapshotOwn, TGL_FE_GF_snapshot, size, 2,
+                                      TGL_FE_GF_AT_SUM) -
+                 TGL_FE_GF_snapshot);
+  uint64_t hash = 14695981039346656037ull;
+  for (size_t i = 0; i < size; i++)
+    if (i < *at || i >= *at + sizeof TGL_FE_GF_snapshotSum)
+      hash = (hash ^ TGL_FE_GF_snapshot[i]) * 1099511628211ull;
+  return hash;
+}
 
 // "WHAT NAME.state REST" as a status line.
 static void TGL_FE_GF_snapshotLine(const char *what, const char *rest) {
@@ -96,8 +118,11 @@ static uint8_t TGL_FE_GF_resumeFromSnapshot(uint8_t *found) {
   int32_t read = TGL_FE_GF_stateFileRead(TGL_FE_GF_snapshot, sizeof TGL_FE_GF_snapshot);
   *found = read >= 0;
   size_t size = TGL_FE_GF_stateSize(&TGL_FE_GF_snapshotOwn);
-  if (read < 0 || (size_t)read != size ||
-      !TGL_FE_GF_checkState(&TGL_FE_GF_snapshotOwn, TGL_FE_GF_snapshot, size))
+  if (read < 0 || (size_t)read != size) return 0;
+  size_t sumAt;
+  uint64_t sum = TGL_FE_GF_snapshotSumOf(size, &sumAt), kept;
+  memcpy(&kept, TGL_FE_GF_snapshot + sumAt, sizeof kept);
+  if (kept != sum || !TGL_FE_GF_checkState(&TGL_FE_GF_snapshotOwn, TGL_FE_GF_snapshot, size))
     return 0;
   TGL_FE_GF_DemoMark mark;
   uint32_t frame, program;
@@ -171,8 +196,14 @@ uint8_t TGL_FE_GF_keepGame(void) {
                  size <= sizeof TGL_FE_GF_snapshot;
   if (kept) {
     TGL_FE_GF_snapshotProgram = TGL_FE_GF_programIdentity();
-    kept = TGL_FE_GF_saveState(&TGL_FE_GF_snapshotOwn, TGL_FE_GF_snapshot, size) &&
-           TGL_FE_GF_stateFileWrite(TGL_FE_GF_snapshot, (uint32_t)size) == TGL_FE_GF_FILE_OK;
+    TGL_FE_GF_snapshotSum = 0;
+    kept = TGL_FE_GF_saveState(&TGL_FE_GF_snapshotOwn, TGL_FE_GF_snapshot, size);
+    if (kept) {
+      size_t sumAt;
+      uint64_t sum = TGL_FE_GF_snapshotSumOf(size, &sumAt);
+      memcpy(TGL_FE_GF_snapshot + sumAt, &sum, sizeof sum);
+      kept = TGL_FE_GF_stateFileWrite(TGL_FE_GF_snapshot, (uint32_t)size) == TGL_FE_GF_FILE_OK;
+    }
   }
   if (!kept && !TGL_FE_GF_keepFailureSaid) {
     TGL_FE_GF_keepFailureSaid = 1;
@@ -218,5 +249,6 @@ void TGL_FE_GF_resetResume(void) {
   TGL_FE_GF_unkeptSince = 0;
   TGL_FE_GF_keepFailureSaid = 0;
   TGL_FE_GF_snapshotProgram = 0;
+  TGL_FE_GF_snapshotSum = 0;
   memset(TGL_FE_GF_snapshot, 0, sizeof TGL_FE_GF_snapshot);
 }

@@ -8,7 +8,8 @@
 // layer's save-state format, tgl_gf_state.h: the library's list, the
 // client's, and the layer's own below) at a point of the recording, with the
 // demo's mark (tgl_gf_demo.h: the frame, the file's length and a hash of its
-// bytes up to that point) and this build's identity. A resume loads it when
+// bytes up to that point), this build's identity and, last, a hash of all
+// its other bytes (FNV-1a, 64 bits). A resume loads it when that hash holds,
 // every list's owner accepts its bytes, the build is this one, its frame is
 // the mark's, the demo file begins with the marked bytes and its next record
 // is one that a replay would apply at the mark's frame or later; it then
@@ -39,7 +40,7 @@ extern "C" {
 #define TGL_FE_GF_SNAPSHOT_CAPACITY 16384
 // Raised by hand whenever a block of the layer's list changes its meaning
 // at the same size.
-#define TGL_FE_GF_SNAPSHOT_LAYOUT 1
+#define TGL_FE_GF_SNAPSHOT_LAYOUT 2
 
 // Before the options are applied: -H without -r, -p, -P or -l is a resume,
 // which loads the demo as -l does (so its options are set) and keeps the

@@ -400,19 +400,22 @@ static int TGL_FE_POSIX_createExclusive(const char *name, mode_t mode) {
   return fd;
 }
 
+// Writes all bytes at offset 0 of fd; 0 when a write fails.
+static uint8_t TGL_FE_POSIX_writeFromStart(int fd, const uint8_t *bytes, uint32_t size) {
+  uint32_t done = 0;
+  while (done < size) {
+    ssize_t n = pwrite(fd, bytes + done, size - done, (off_t)done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 0;
+    done += (uint32_t)n;
+  }
+  return 1;
+}
+
 // Writes all bytes at offset 0, makes them durable and closes fd; 0 on any
 // failure.
 static uint8_t TGL_FE_POSIX_writeAll(int fd, const uint8_t *bytes, uint32_t size) {
-  uint8_t ok = 1;
-  uint32_t done = 0;
-  while (ok && done < size) {
-    ssize_t n = pwrite(fd, bytes + done, size - done, (off_t)done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = 0;
-    else
-      done += (uint32_t)n;
-  }
+  uint8_t ok = TGL_FE_POSIX_writeFromStart(fd, bytes, size);
   if (ok && fsync(fd) != 0) ok = 0;
   if (close(fd) != 0) ok = 0;
   return ok;
@@ -435,16 +438,7 @@ static uint8_t TGL_FE_POSIX_writeInPlace(const char *name, const uint8_t *bytes,
     close(fd);
     return TGL_FE_GF_FILE_FAILED;
   }
-  uint8_t ok = 1;
-  uint32_t done = 0;
-  while (ok && done < size) {
-    ssize_t n = pwrite(fd, bytes + done, size - done, (off_t)done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = 0;
-    else
-      done += (uint32_t)n;
-  }
+  uint8_t ok = TGL_FE_POSIX_writeFromStart(fd, bytes, size);
   if (ok && st.st_size > (off_t)size && ftruncate(fd, (off_t)size) != 0) ok = 0;
   if (ok && fsync(fd) != 0) ok = 0;
   if (close(fd) != 0) ok = 0;
@@ -591,4 +585,24 @@ void TGL_FE_POSIX_reset(void) {
   TGL_FE_POSIX_lockState = TGL_FE_POSIX_LOCK_UNTRIED;
   TGL_FE_POSIX_demoOpenLength = 0;
   TGL_FE_POSIX_demoGoodLength = 0;
+}
+
+void TGL_FE_POSIX_fillTable(TGL_FE_GF_Platform *t) {
+  t->printLine = TGL_FE_POSIX_printLine;
+  t->demoFileOpen = TGL_FE_POSIX_demoFileOpen;
+  t->demoFileReadByte = TGL_FE_POSIX_demoFileReadByte;
+  t->demoFileRestart = TGL_FE_POSIX_demoFileRestart;
+  t->demoFileWrite = TGL_FE_POSIX_demoFileWrite;
+  t->demoFileCut = TGL_FE_POSIX_demoFileCut;
+  t->demoFileClose = TGL_FE_POSIX_demoFileClose;
+  t->demoFileSync = TGL_FE_POSIX_demoFileSync;
+  t->fileRename = TGL_FE_POSIX_fileRename;
+  t->mayWrite = TGL_FE_POSIX_mayWrite;
+  t->saveFileRead = TGL_FE_POSIX_saveFileRead;
+  t->saveFileWrite = TGL_FE_POSIX_saveFileWrite;
+  t->stateFileRead = TGL_FE_POSIX_stateFileRead;
+  t->stateFileWrite = TGL_FE_POSIX_stateFileWrite;
+  t->programIdentity = TGL_FE_POSIX_programIdentity;
+  t->fileCreate = TGL_FE_POSIX_fileCreate;
+  t->nameTaken = TGL_FE_POSIX_nameTaken;
 }

@@ -62,6 +62,11 @@ void TGL_FE_POSIX_start(void);
 // Closes the demo file and gives up the directory lock (tests and tools
 // that run several sessions in one process).
 void TGL_FE_POSIX_reset(void);
+// Sets the members of a platform table that these calls serve: the status
+// lines, the demo file (its sync, the renames of kept demos), the lock, the
+// save file, the snapshot, the build's identity and new files. A platform
+// sets its own members (window, keys, clock, sound, GIF) around them.
+void TGL_FE_POSIX_fillTable(TGL_FE_GF_Platform *table);
 
 // The table's calls (see tgl_gf_platform.h for each contract) --------------------
 

@@ -9,6 +9,7 @@ static TGL_FE_GF_Platform TGL_SDL_table;
 
 const TGL_FE_GF_Platform *TGL_SDL_platform(void) {
   TGL_FE_GF_Platform *t = &TGL_SDL_table;
+  TGL_FE_POSIX_fillTable(t);
   t->start = TGL_FE_GF_init;
   t->icon = TGL_SDL_setIcon;
   t->end = TGL_FE_GF_end;
@@ -17,26 +18,9 @@ const TGL_FE_GF_Platform *TGL_SDL_platform(void) {
   t->setTitle = TGL_SDL_setTitle;
   t->keyPressed = TGL_SDL_keyPressed;
   t->microseconds = TGL_SDL_microseconds;
-  t->printLine = TGL_FE_POSIX_printLine;
   t->rewindPoll = TGL_SDL_rewindPoll;
   t->lockAudio = TGL_SDL_lockAudio;
   t->unlockAudio = TGL_SDL_unlockAudio;
-  t->demoFileOpen = TGL_FE_POSIX_demoFileOpen;
-  t->demoFileReadByte = TGL_FE_POSIX_demoFileReadByte;
-  t->demoFileRestart = TGL_FE_POSIX_demoFileRestart;
-  t->demoFileWrite = TGL_FE_POSIX_demoFileWrite;
-  t->demoFileCut = TGL_FE_POSIX_demoFileCut;
-  t->demoFileClose = TGL_FE_POSIX_demoFileClose;
-  t->demoFileSync = TGL_FE_POSIX_demoFileSync;
-  t->fileRename = TGL_FE_POSIX_fileRename;
-  t->mayWrite = TGL_FE_POSIX_mayWrite;
-  t->saveFileRead = TGL_FE_POSIX_saveFileRead;
-  t->saveFileWrite = TGL_FE_POSIX_saveFileWrite;
-  t->stateFileRead = TGL_FE_POSIX_stateFileRead;
-  t->stateFileWrite = TGL_FE_POSIX_stateFileWrite;
-  t->programIdentity = TGL_FE_POSIX_programIdentity;
-  t->fileCreate = TGL_FE_POSIX_fileCreate;
-  t->nameTaken = TGL_FE_POSIX_nameTaken;
   t->gifStart = TGL_SDL_gifStart;
   t->gifFrame = TGL_SDL_gifFrame;
   t->gifFinish = TGL_SDL_gifFinish;

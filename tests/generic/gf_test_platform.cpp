@@ -57,26 +57,13 @@ static TGL_FE_GF_Platform TEST_GF_table;
 
 const TGL_FE_GF_Platform *TEST_GF_platform(void) {
   TGL_FE_GF_Platform *t = &TEST_GF_table;
+  TGL_FE_POSIX_fillTable(t);
   t->keyPressed = TEST_GF_keyPressed;
   t->microseconds = TEST_GF_microseconds;
-  t->printLine = TGL_FE_POSIX_printLine;
   t->rewindPoll = TEST_GF_rewindPoll;
-  t->demoFileOpen = TGL_FE_POSIX_demoFileOpen;
-  t->demoFileReadByte = TGL_FE_POSIX_demoFileReadByte;
-  t->demoFileRestart = TGL_FE_POSIX_demoFileRestart;
-  t->demoFileWrite = TGL_FE_POSIX_demoFileWrite;
-  t->demoFileCut = TGL_FE_POSIX_demoFileCut;
-  t->demoFileClose = TGL_FE_POSIX_demoFileClose;
-  t->demoFileSync = TGL_FE_POSIX_demoFileSync;
-  t->fileRename = TGL_FE_POSIX_fileRename;
-  t->mayWrite = TGL_FE_POSIX_mayWrite;
   t->saveFileRead = TEST_GF_saveFileRead;
   t->saveFileWrite = TEST_GF_saveFileWrite;
-  t->stateFileRead = TGL_FE_POSIX_stateFileRead;
-  t->stateFileWrite = TGL_FE_POSIX_stateFileWrite;
   t->programIdentity = TEST_GF_programIdentity;
-  t->fileCreate = TGL_FE_POSIX_fileCreate;
-  t->nameTaken = TGL_FE_POSIX_nameTaken;
   return t;
 }
 

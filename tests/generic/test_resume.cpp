@@ -259,8 +259,8 @@ int64_t TEST_snapshotFrame(void) {
   std::string bytes = TEST_GF_readFile("ramplet.state");
   if (bytes == "<missing>") return -1;
   // The layer's list comes last: the screen, the sound (3 bytes), the mark
-  // (its hash, then its frame), the build.
-  size_t mark = bytes.size() - 4 - sizeof(TGL_FE_GF_DemoMark);
+  // (its hash, then its frame), the build, the sum.
+  size_t mark = bytes.size() - 8 - 4 - sizeof(TGL_FE_GF_DemoMark);
   uint32_t frame;
   memcpy(&frame, bytes.data() + mark + 8, sizeof frame);
   return frame;
@@ -378,14 +378,27 @@ TEST_F(Resume, ASnapshotThatDoesNotFitIsNotUsed) {
   ASSERT_EQ(TEST_snapshotFrame(), 300);
   // Offsets in the snapshot: the library's list (frame 4, buttons 7,
   // random 1, save cache 32, its flag 1), the game's (12), the layer's
-  // (screen 4096, sound 1 and 2, the mark, the build 4).
+  // (screen 4096, sound 1 and 2, the mark, the build 4, the sum 8).
   const size_t library = TGL_FE_GF_STATE_HEADER_SIZE, game = library + 45,
                layer = game + sizeof(TEST_Game),
-               mark = snapshot.size() - 4 - sizeof(TGL_FE_GF_DemoMark);
-  ASSERT_EQ(layer + 4096 + 3 + sizeof(TGL_FE_GF_DemoMark) + 4, snapshot.size());
+               mark = snapshot.size() - 8 - 4 - sizeof(TGL_FE_GF_DemoMark),
+               sum = snapshot.size() - 8;
+  ASSERT_EQ(layer + 4096 + 3 + sizeof(TGL_FE_GF_DemoMark) + 4 + 8, snapshot.size());
+  // The snapshot with one byte changed, and its sum made to hold again (the
+  // sum is FNV-1a over every other byte): only the check named is left to
+  // refuse it.
   auto changed = [&](size_t at, uint8_t value) {
     std::string s = snapshot;
     s[at] = (char)value;
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < sum; i++) hash = (hash ^ (uint8_t)s[i]) * 1099511628211ull;
+    memcpy(&s[sum], &hash, sizeof hash);
+    return s;
+  };
+  // One byte changed, the sum left as it was: damage.
+  auto damaged = [&](size_t at) {
+    std::string s = snapshot;
+    s[at] = (char)(s[at] ^ 0x10);
     return s;
   };
   const struct {
@@ -422,6 +435,15 @@ TEST_F(Resume, ASnapshotThatDoesNotFitIsNotUsed) {
       {"a demo shorter than the mark", snapshot, demo.substr(0, demo.size() - 12), 1, false,
        "(ramplet.state does not fit it or this build)"},
       {"another demo's snapshot", other, demo, 1, false,
+       "(ramplet.state does not fit it or this build)"},
+      // Values every list accepts, so that only the sum tells.
+      {"damaged: the random state", damaged(library + 11), demo, 1, false,
+       "(ramplet.state does not fit it or this build)"},
+      {"damaged: the game's state", damaged(game + 4), demo, 1, false,
+       "(ramplet.state does not fit it or this build)"},
+      {"damaged: a pixel", damaged(layer + 100), demo, 1, false,
+       "(ramplet.state does not fit it or this build)"},
+      {"damaged: the sum", damaged(sum + 7), demo, 1, false,
        "(ramplet.state does not fit it or this build)"},
   };
   for (const auto &c : cases) {

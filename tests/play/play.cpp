@@ -17,6 +17,14 @@ void TEST_startGame(void) {
   TGL_FE_init();
 }
 
+std::vector<TGL_FILES_DemoRecord> TEST_committedDemo(const std::string &name) {
+  std::string path = std::string(TEST_PLAY_DIR) + "/demos/" + name + ".rec";
+  std::vector<TGL_FILES_DemoRecord> records;
+  EXPECT_TRUE(TGL_FILES_readDemo(path.c_str(), &records)) << path;
+  EXPECT_FALSE(records.empty()) << path;
+  return records;
+}
+
 void TEST_replayInMemory(const std::vector<TGL_FILES_DemoRecord> &records, uint32_t frames,
                          const std::function<void(void)> &afterFrame) {
   TEST_startGame();

@@ -20,6 +20,10 @@
 // ramplet process does before its first frame.
 void TEST_startGame(void);
 
+// The records of a committed demo, tests/play/demos/NAME.rec; a test fails
+// (and gets no records) when it cannot be read or is empty.
+std::vector<TGL_FILES_DemoRecord> TEST_committedDemo(const std::string &name);
+
 // From program start, runs frames 0 to frames - 1 with the buttons the
 // records put in force, as the front-end's replay does; afterFrame, when
 // given, runs after every frame. The screen then shows frame frames - 1,

@@ -15,14 +15,6 @@
 
 namespace {
 
-std::vector<TGL_FILES_DemoRecord> TEST_demo(const std::string &name) {
-  std::string path = std::string(TEST_PLAY_DIR) + "/demos/" + name + ".rec";
-  std::vector<TGL_FILES_DemoRecord> records;
-  EXPECT_TRUE(TGL_FILES_readDemo(path.c_str(), &records)) << path;
-  EXPECT_FALSE(records.empty()) << path;
-  return records;
-}
-
 // What a front-end sees of a frame besides its pixels.
 struct TEST_FrameTrace {
   uint8_t random;
@@ -73,7 +65,7 @@ TEST_Replay TEST_run(const std::vector<TGL_FILES_DemoRecord> &records, bool rewi
 class RewindWithoutPixels : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(RewindWithoutPixels, RunsAsTheFullReplay) {
-  std::vector<TGL_FILES_DemoRecord> records = TEST_demo(GetParam());
+  std::vector<TGL_FILES_DemoRecord> records = TEST_committedDemo(GetParam());
   ASSERT_FALSE(records.empty());
   TEST_Replay full = TEST_run(records, false);
   TEST_Replay rewind = TEST_run(records, true);

@@ -18,14 +18,6 @@ namespace {
 const char *const TEST_demoNames[] = {"map1_guard_cannon_ice", "map4_water_fire",
                                       "map5_electr_sniper_magic"};
 
-std::vector<TGL_FILES_DemoRecord> TEST_demo(const std::string &name) {
-  std::string path = std::string(TEST_PLAY_DIR) + "/demos/" + name + ".rec";
-  std::vector<TGL_FILES_DemoRecord> records;
-  EXPECT_TRUE(TGL_FILES_readDemo(path.c_str(), &records)) << path;
-  EXPECT_FALSE(records.empty()) << path;
-  return records;
-}
-
 // The client's blocks, one after the other, as a state holds them.
 struct TEST_Candidate {
   std::vector<uint8_t> bytes;
@@ -111,7 +103,7 @@ const TEST_Bases &TEST_bases(void) {
   if (taken) return bases;
   taken = true;
   bool haveStart = false, haveMap = false, haveRound = false;
-  std::vector<TGL_FILES_DemoRecord> records = TEST_demo("map4_water_fire");
+  std::vector<TGL_FILES_DemoRecord> records = TEST_committedDemo("map4_water_fire");
   TEST_replayInMemory(records, records.back().frame + 1, [&]() {
     bool towers = false, shots = false, secondPath = false;
     for (uint8_t s = 0; s < RPL_MAP_SQUARES; s++) {
@@ -188,7 +180,7 @@ uint8_t TEST_shooter(const TEST_Candidate &c) {
 
 TEST(StateCheck, EveryStateOfTheCommittedDemosIsAccepted) {
   for (const char *name : TEST_demoNames) {
-    std::vector<TGL_FILES_DemoRecord> records = TEST_demo(name);
+    std::vector<TGL_FILES_DemoRecord> records = TEST_committedDemo(name);
     uint32_t frames = 0, refused = 0, shots = 0;
     uint8_t statesSeen = 0;
     TEST_replayInMemory(records, records.back().frame + 1, [&]() {
