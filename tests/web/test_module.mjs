@@ -568,6 +568,10 @@ test('a snapshot that does not fit is not used: the kept demo is replayed to the
        other.run.setKey('d', 0, true);
        other.playTo(400);
        other.run.keep();
+       // The same game kept by another build (another identity).
+       const foreign = memoryStorage(Object.fromEntries(first.storage.items));
+       foreign.items.delete('ramplet.state');
+       keeper(foreign, ['-H'], null, { identity: identity ^ 1 }).run.pass(0);
        const flip = (text, at) => text.slice(0, at) +
            String.fromCharCode(text.charCodeAt(at) ^ 1) + text.slice(at + 1);
        const cases = [
@@ -577,8 +581,8 @@ test('a snapshot that does not fit is not used: the kept demo is replayed to the
          ['a byte more', good + '\0'],
          ['a character that is no byte', good.slice(0, 100) + '\u0100' + good.slice(101)],
          ['its header changed', flip(good, 0)],
-         // The build's identity is the last block of the layer's list.
-         ['another build', flip(good, good.length - 1)],
+         ['a byte of the game changed', flip(good, good.length >> 1)],
+         ['another build', foreign.items.get('ramplet.state')],
          ['another game', other.storage.items.get('ramplet.state')],
        ];
        for (const [why, text] of cases) {

@@ -28,6 +28,9 @@ import {
   demoPath,
   doubled,
   fnv1a,
+  loadPageScript,
+  loadWasm,
+  memoryStorage,
   reference,
   referenceSamples,
   WEB_DIR,
@@ -906,8 +909,8 @@ test('a snapshot in storage that does not fit is not used: the page replays the 
        const cases = [
          ['garbage', () => 'not a snapshot'],
          ['cut short', (good) => good.slice(0, -1)],
-         // The build's identity is the last block of the layer's list.
-         ['of another build', (good) => flip(good, good.length - 1)],
+         ['a byte changed', (good) => flip(good, good.length >> 1)],
+         ['of another build', (good, other, foreign) => foreign],
          ['of another game', (good, other) => other],
        ];
        // Another game's snapshot: a page that pressed D at frame 5.
@@ -929,7 +932,8 @@ test('a snapshot in storage that does not fit is not used: the page replays the 
          page = await context.newPage();
          await page.goto(`${origin}/package.json`);
          await page.evaluate(({ changed }) => localStorage.setItem('ramplet.state', changed), {
-           changed: change(await page.evaluate(() => localStorage.getItem('ramplet.state')), other),
+           changed: change(await page.evaluate(() => localStorage.getItem('ramplet.state')), other,
+                           await foreignSnapshot(page)),
          });
          await page.close();
          page = await openTab(context);
@@ -947,6 +951,22 @@ test('a snapshot in storage that does not fit is not used: the page replays the 
          await context.close();
        }
      }));
+
+// The snapshot that another build (the page's module and script under Node,
+// given another identity) keeps of the game in the page's storage: the
+// same game, the same demo.
+async function foreignSnapshot(page) {
+  const items = await page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+  delete items['ramplet.state'];
+  const script = await loadPageScript();
+  const module = await loadWasm(script);
+  const storage = memoryStorage(items);
+  const identity = script.buildIdentity(readFileSync(path.join(WEB_DIR, 'ramplet.wasm'))) ^ 1;
+  const run = script.startConsole(module, { args: ['-H'], storage, keep: storage, identity });
+  run.pass(0);
+  assert.equal(run.rewinding(), false);
+  return storage.items.get('ramplet.state');
+}
 
 // Drops a file of the given bytes on the page, as a player drags one there.
 async function dropFile(page, bytes) {
