@@ -5,10 +5,11 @@
 // platform: the clock, the status lines (the browser's console), the demo
 // file (kept in memory, downloaded and uploaded), the save bytes
 // (localStorage), keeping the game (the demo file and the snapshot of the
-// console in localStorage, and the build's identity), screenshots (PNG downloads), the keyboard and a game
-// controller, the picture (a canvas), the sound (WebAudio at 8 kHz through
-// an AudioWorklet, audio.js) and the GIF recording's encoder (gifenc, from
-// npm, copied beside this script by the build).
+// console in localStorage, and the build's identity), screenshots (PNG
+// downloads), the keyboard and a game controller, the picture (a canvas),
+// the sound (WebAudio at 8 kHz through an AudioWorklet, audio.js) and the
+// GIF recording's encoder (gifenc, from npm, copied beside this script by
+// the build).
 //
 // startConsole is the console without a page: one run of the program, as
 // one process of the desktop program is. Under Node the tests drive it with
@@ -493,6 +494,11 @@ export function startConsole(module, options) {
     // Keeps the game now (a run with keep storage that records): true when
     // its snapshot was written.
     keep: () => e.TGL_FE_WEB_keep() !== 0,
+    // The keep storage lost what it was given of the demo: the next write
+    // or keeping writes it again from its start.
+    keptLost: () => {
+      demo.kept = 0;
+    },
     // A key character down or up, on the keyboard (source 0), a
     // controller (source 1) or the page's touch controls (source 2).
     setKey: (keyChar, source, down) =>
@@ -809,7 +815,7 @@ async function runPage() {
   // rewind is complete: its writes wait in pending, in their order, and a
   // stopped load drops them with the run.
   const runStorage = () => {
-    if (!storage) return { storage: null, commit: () => {} };
+    if (!storage) return { storage: null, commit: () => true };
     const gate = { open: false, pending: [] };
     const write = (key, value) => {
       if (!gate.open) gate.pending.push([key, value]);
@@ -833,8 +839,11 @@ async function runPage() {
         } catch (error) {
           if (keeping) storageFull();
           else console.log(`couldn't write save file ${names.save}`);
+          return false;
+        } finally {
+          gate.pending = [];
         }
-        gate.pending = [];
+        return true;
       },
     };
   };
@@ -959,7 +968,8 @@ async function runPage() {
     loading = null;
     hideLoading();
     if (page.run && page.run.running()) page.run.end();
-    commit();
+    // Writes the storage refused are the run's to make again.
+    if (!commit()) run.keptLost();
     page.run = run;
     run.keep();
     release('loading');
