@@ -1031,6 +1031,67 @@ test('a dropped demo does not throw away the game before it: that game is downlo
        await profile.close();
      }));
 
+test('storage that refuses to write, or none at all: the page says so once and plays on, its ' +
+         'download whole; once there is room again the game is kept up to date',
+     () => withDir(async (dir) => {
+       const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+       // testStorage: 'full' makes every write throw, as a full localStorage
+       // does; 'gone' makes localStorage itself throw.
+       await context.addInitScript(() => {
+         const setItem = Storage.prototype.setItem;
+         Storage.prototype.setItem = function (key, value) {
+           if (window.testStorage === 'full') {
+             throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+           }
+           return setItem.call(this, key, value);
+         };
+         if (sessionStorage.getItem('gone')) {
+           Object.defineProperty(window, 'localStorage', {
+             get: () => { throw new DOMException('storage denied', 'SecurityError'); },
+           });
+         }
+       });
+       const full = "the browser's storage is full: the game is not kept past this page (download keeps it)";
+       // Full after the load: said once, over several keepings.
+       let page = await openTab(context);
+       await page.evaluate(() => (window.testStorage = 'full'));
+       await press(page, 'KeyJ');
+       await press(page, 'KeyD');
+       await waitFrames(page, 60);
+       await waitLine(page, "couldn't write ramplet.state: the next start replays ramplet.rec");
+       await press(page, 'KeyP', () => waitLine(page, 'paused'));
+       assert.deepEqual(await noticeOf(page), [full]);
+       const shown = await canvasScreen(page);
+       const demo = await downloadOf(page, () => page.click('#demo-save'));
+       writeFileSync(path.join(dir, 'ramplet.rec'), demo.bytes);
+       const expected = reference(path.join(dir, 'ramplet.rec'));
+       assert.equal(expected.frames.length, shown.frame + 1);
+       assert.equal(expected.frames[shown.frame].hash, shown.hash);
+       // Room again: the reload's keeping brings the kept game up to date.
+       await page.evaluate(() => (window.testStorage = null));
+       await page.reload();
+       await waitShown(page);
+       await waitLine(page, `continuing the game of ramplet.rec (ramplet.state at frame ${shown.frame + 1})`);
+       assert.deepEqual(await noticeOf(page), []);
+
+       // No storage at all: said, and the game plays and records.
+       await page.evaluate(() => sessionStorage.setItem('gone', '1'));
+       await page.reload();
+       await waitShown(page);
+       assert.deepEqual(await noticeOf(page), [
+         'no storage (storage denied): the game and its best rounds are not kept past this page ' +
+             '(download keeps the game)',
+       ]);
+       await press(page, 'KeyJ');
+       const played = await canvasScreen(page);
+       const recorded = await demoOf(page);
+       writeFileSync(path.join(dir, 'gone.rec'), Buffer.from(recorded));
+       assert.equal(reference(path.join(dir, 'gone.rec'), played.frame + 1).frames[played.frame].hash,
+                    played.hash);
+       assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+       await context.close();
+     }));
+
 // The page on a phone: a touch screen (hasTouch, isMobile) of width x height.
 async function openPhone(width, height, touch = true) {
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch,
