@@ -968,6 +968,62 @@ async function foreignSnapshot(page) {
   return storage.items.get('ramplet.state');
 }
 
+test('the page\'s snapshot is the desktop\'s: ramplet -H -S and the page\'s script and module, ' +
+         'coming back to the same game, keep the same bytes but for the build\'s identity and the ' +
+         'hash', () => withDir(async (dir) => {
+  // A game of the page, as its download gives it.
+  const page = await openPage();
+  await press(page, 'KeyJ');
+  await press(page, 'KeyD');
+  await waitFrames(page, 30);
+  const demo = Buffer.from(await demoOf(page));
+  await page.context().close();
+
+  // The page's side: its own script and module, paused at the end of the
+  // replay (-S), keep the game at once.
+  const script = await loadPageScript();
+  const module = await loadWasm(script);
+  const storage = memoryStorage({ 'ramplet.rec': demo.toString('latin1') });
+  const identity = script.buildIdentity(readFileSync(path.join(WEB_DIR, 'ramplet.wasm')));
+  const run = script.startConsole(module, { args: ['-H', '-S'], storage, keep: storage, identity });
+  run.pass(0);
+  assert.equal(run.paused(), true);
+  const pageSnapshot = Buffer.from(storage.items.get('ramplet.state'), 'latin1');
+
+  // The desktop's: ramplet -H -S in a data directory holding that demo.
+  mkdirSync(path.join(dir, 'ramplet'));
+  writeFileSync(path.join(dir, 'ramplet', 'ramplet.rec'), demo);
+  const xvfb = await startAndWait('Xvfb', ['-displayfd', '1', '-screen', '0', '640x480x24',
+                                           '-nolisten', 'tcp'], /^(\d+)\n/);
+  const env = { ...process.env, DISPLAY: `:${xvfb.match[1]}`, SDL_AUDIODRIVER: 'dummy',
+                XDG_DATA_HOME: dir };
+  let ramplet = null;
+  const state = path.join(dir, 'ramplet', 'ramplet.state');
+  try {
+    ramplet = await startAndWait(process.env.RAMPLET, ['-H', '-S'], /replaying inputs finished/,
+                                 { cwd: dir, env });
+    const end = Date.now() + DEADLINE;
+    for (;;) {
+      try {
+        if (readFileSync(state).length === pageSnapshot.length) break;
+      } catch (error) {
+        // not written yet
+      }
+      assert.ok(Date.now() < end, `no ramplet.state: ${ramplet.output()}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  } finally {
+    if (ramplet) await stop(ramplet.child);
+    await stop(xvfb.child);
+  }
+  const desktopSnapshot = readFileSync(state);
+  // The layer's list ends with the build's identity (4 bytes) and the hash
+  // of the other bytes (8).
+  assert.equal(desktopSnapshot.length, pageSnapshot.length);
+  assert.ok(desktopSnapshot.subarray(0, -12).equals(pageSnapshot.subarray(0, -12)));
+  assert.ok(!desktopSnapshot.subarray(-12, -8).equals(pageSnapshot.subarray(-12, -8)));
+}));
+
 // Drops a file of the given bytes on the page, as a player drags one there.
 async function dropFile(page, bytes) {
   const transfer = await page.evaluateHandle((data) => {
