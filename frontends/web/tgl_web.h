@@ -4,8 +4,9 @@
 // small platform of the layer. The page's script (ramplet.js) owns the
 // browser side: the clock, the title, the files (the demo in memory, the
 // save bytes in localStorage under the save file's name, screenshots as
-// downloads), the status lines and the GIF encoder are calls of the
-// platform's table, which the module imports from the script under their
+// downloads; in the tab that keeps the game, the demo and the snapshot in
+// localStorage too, and the build's identity), the status lines and the GIF
+// encoder are calls of the platform's table, which the module imports from the script under their
 // own names (module "env", imports.txt); keys, the picture and the sound
 // samples go through the entries below, which the module exports under
 // their own names. Everything runs on the page's main thread, the sound
