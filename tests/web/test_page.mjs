@@ -1024,6 +1024,52 @@ test('the page\'s snapshot is the desktop\'s: ramplet -H -S and the page\'s scri
   assert.ok(!desktopSnapshot.subarray(-12, -8).equals(pageSnapshot.subarray(-12, -8)));
 }));
 
+test('a kept game with no snapshot comes back by replaying its demo in slices: the tab answers, ' +
+         'the box over the canvas says how far it is, with no stop, and the game goes on without ' +
+         'a rush; the next load comes from the snapshot', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  let page = await context.newPage();
+  // A kept demo of sixteen million frames, written from a page of the same
+  // address that is not the game.
+  await page.goto(`${origin}/package.json`);
+  await page.evaluate(() => localStorage.setItem('ramplet.rec', '00ffffff 00\n'));
+  await page.close();
+  page = await context.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  await page.goto(`${origin}/index.html`);
+  await waitLine(page, 'continuing the game of ramplet.rec by replaying it (no readable ramplet.state)');
+  await page.waitForFunction(() => !document.getElementById('loading').hidden, null,
+                             { timeout: DEADLINE });
+  // The tab answers while the replay goes on from slice to slice.
+  await animationFrames(page, 5);
+  const box = await page.evaluate(() => ({
+    text: document.getElementById('loading-text').textContent,
+    stop: document.getElementById('loading-stop').getClientRects().length > 0,
+    progress: window.ramplet.run.rewindProgress(),
+  }));
+  const [, percent] = box.text.match(/^continuing the game: (\d+\.\d) %$/) || [];
+  assert.ok(percent !== undefined, box.text);
+  assert.ok(Math.abs(+percent * 10 - box.progress) <= 100, `${box.text}: ${box.progress}`);
+  assert.equal(box.stop, false);
+  assert.equal((await loadingOf(page)).overCanvas, true);
+  await page.waitForFunction(() => !window.ramplet.run.rewinding(), null, { timeout: DEADLINE * 4 });
+  const end = await page.evaluate(() => ({ frame: window.ramplet.run.frame(), now: performance.now() }));
+  // Its clock stood still meanwhile: no rush of the frames the replay took.
+  assert.ok(end.frame >= 0x1000000 && end.frame <= 0x1000000 + 12, `${end.frame - 0x1000000}`);
+  assert.equal((await loadingOf(page)).shown, false);
+  await waitShown(page);
+  // Then one frame per 40 ms.
+  await waitFrames(page, 5);
+  const later = await page.evaluate(() => ({ frame: window.ramplet.run.frame(), now: performance.now() }));
+  assert.ok(later.frame - end.frame <= (later.now - end.now) / 40 + 3,
+            `${later.frame - end.frame} frames in ${later.now - end.now} ms`);
+  await page.reload();
+  await waitShown(page);
+  await waitMatch(page, /^continuing the game of ramplet\.rec \(ramplet\.state at frame \d+\)$/);
+  await context.close();
+});
+
 // Drops a file of the given bytes on the page, as a player drags one there.
 async function dropFile(page, bytes) {
   const transfer = await page.evaluateHandle((data) => {
