@@ -141,6 +141,12 @@ const char *TGL_clientName(void);
 // twice the font's size on dark blue above a bar of red, green and blue as
 // wide as the colour byte's fields (3 : 3 : 2).
 uint8_t TGL_clientIcon(void);
+// Optional: what button (a TGL_BUTTON_ id) does in the client, in a word or
+// two of lower case ("choose", "back"), for the controls screen a front-end
+// shows; null or "" for a button without a use of its own. A constant
+// string: it changes nothing. Left out: "move" for the directions, and no
+// word for A, B and C (the screen names them only).
+const char *TGL_clientButtonMeaning(uint8_t button);
 
 // ---------------------------------------------------------------------------
 // Supplied by the front-end (hooks the library calls)

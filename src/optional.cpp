@@ -35,6 +35,11 @@ _TGL_OPTIONAL uint32_t TGL_clientStateLayout(void) {
   return 0;
 }
 
+// The directions move; A, B and C have no word of their own.
+_TGL_OPTIONAL const char *TGL_clientButtonMeaning(uint8_t button) {
+  return button <= TGL_BUTTON_RIGHT ? "move" : 0;
+}
+
 // The library's mark, 32 x 32: "TGL" in white at twice the font's size on
 // dark blue, above a bar of red, green and blue as wide as the colour
 // byte's fields (3 : 3 : 2 bits).

@@ -260,6 +260,16 @@ const char *TGL_clientName(void) {
   return "ramplet";
 }
 
+// What the buttons do, for the front-end's controls screen: the directions
+// move the cursor, A chooses, B goes back (held, it scrolls the map), C has
+// no use.
+const char *TGL_clientButtonMeaning(uint8_t button) {
+  if (button <= TGL_BUTTON_RIGHT) return "move";
+  if (button == TGL_BUTTON_A) return "choose";
+  if (button == TGL_BUTTON_B) return "back";
+  return button == TGL_BUTTON_C ? "not used" : 0;
+}
+
 void TGL_init(void) {
   RPL_sound = 1;
   RPL_goToMenu();

@@ -5,6 +5,7 @@
 
 #include "tgl_gf_demo.h"
 #include "tgl_gf_names.h"
+#include "tgl_gf_notice.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_text.h"
@@ -94,7 +95,7 @@ static void TGL_FE_GF_startWriting(void) {
 // A write that failed has put the file back to its last whole line; the
 // recording stops there.
 static void TGL_FE_GF_stopRecording(void) {
-  TGL_FE_GF_printLine("couldn't write demo file: recording stopped");
+  TGL_FE_GF_say("couldn't write demo file: recording stopped", 0);
   TGL_FE_GF_demoFileClose();
   TGL_FE_GF_demoMode = TGL_FE_GF_DEMO_OFF;
   TGL_FE_GF_setOption('r', 0);
@@ -291,7 +292,7 @@ static int16_t TGL_FE_GF_readDemoLine(char *line, uint8_t *openLine) {
 }
 
 static void TGL_FE_GF_endReplay(void) {
-  TGL_FE_GF_printLine("replaying inputs finished");
+  TGL_FE_GF_say("replaying inputs finished", 0);
   if (TGL_FE_GF_demoSkippedLines) {
     char line[48];
     char *end = TGL_FE_GF_appendText(line, "skipped ");

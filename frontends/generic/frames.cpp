@@ -7,6 +7,7 @@
 #include "tgl_gf_frames.h"
 #include "tgl_gf_gif.h"
 #include "tgl_gf_input.h"
+#include "tgl_gf_notice.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_screen.h"
@@ -36,19 +37,19 @@ static void TGL_FE_GF_screenshotKey(void) {
 }
 
 static void TGL_FE_GF_volumeUpKey(void) {
-  if (TGL_FE_GF_stepLevel('v', 1)) TGL_FE_GF_printLine("volume +");
+  if (TGL_FE_GF_stepLevel('v', 1)) TGL_FE_GF_sayLevel("volume +", 'v', "volume ", '8');
 }
 
 static void TGL_FE_GF_volumeDownKey(void) {
-  if (TGL_FE_GF_stepLevel('v', -1)) TGL_FE_GF_printLine("volume -");
+  if (TGL_FE_GF_stepLevel('v', -1)) TGL_FE_GF_sayLevel("volume -", 'v', "volume ", '8');
 }
 
 static void TGL_FE_GF_speedUpKey(void) {
-  if (TGL_FE_GF_stepLevel('b', 1)) TGL_FE_GF_printLine("speed +");
+  if (TGL_FE_GF_stepLevel('b', 1)) TGL_FE_GF_sayLevel("speed +", 'b', "speed ", '5');
 }
 
 static void TGL_FE_GF_speedDownKey(void) {
-  if (TGL_FE_GF_stepLevel('b', -1)) TGL_FE_GF_printLine("speed -");
+  if (TGL_FE_GF_stepLevel('b', -1)) TGL_FE_GF_sayLevel("speed -", 'b', "speed ", '5');
 }
 
 static void TGL_FE_GF_pauseKey(void) {
@@ -66,10 +67,12 @@ static const struct {
     {'g', 6, TGL_FE_GF_toggleGif},   {'t', 0, TGL_FE_GF_screenshotKey},
     {'i', 1, TGL_FE_GF_volumeUpKey}, {'u', 2, TGL_FE_GF_volumeDownKey},
     {'m', 3, TGL_FE_GF_speedUpKey},  {'n', 4, TGL_FE_GF_speedDownKey},
-    {'p', 5, TGL_FE_GF_pauseKey},
+    {'p', 5, TGL_FE_GF_pauseKey},    {'F', 7, TGL_FE_GF_openControls},
 };
 
 void TGL_FE_GF_handleFrontEndKeys(void) {
+  // While the controls screen shows, a key closes it and does nothing else.
+  if (TGL_FE_GF_controlsKeys()) return;
   for (const auto &k : TGL_FE_GF_frontEndKeys)
     if (TGL_FE_GF_handleKey((uint8_t)k.key, k.position) == 1) k.action();
 }
@@ -135,10 +138,11 @@ uint32_t TGL_FE_GF_runDueFrames(uint32_t time) {
         break;
       }
     }
-    // A pending rewind runs to its end even while paused; each of its frames
+    // A pending rewind runs to its end even while paused (or while the
+    // controls screen shows); each of its frames
     // brings the replay one frame nearer to its last record, so the loop
     // always ends, and a pause set before or by the rewind holds after it.
-    if (!TGL_FE_GF_paused || rewind) {
+    if ((!TGL_FE_GF_paused && !TGL_FE_GF_controlsShown()) || rewind) {
       // Kept in wrapping unsigned arithmetic: the running sum minus the
       // clock may leave the signed range.
       TGL_FE_GF_frameTimes = (int32_t)((uint32_t)TGL_FE_GF_frameTimes - TGL_FE_GF_microseconds());

@@ -3,6 +3,7 @@
 #include "tgl_gf_demo.h"
 #include "tgl_gf_gif.h"
 #include "tgl_gf_names.h"
+#include "tgl_gf_notice.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_screen.h"
 #include "tgl_gf_text.h"
@@ -68,7 +69,7 @@ static void TGL_FE_GF_gifLine(const char *first, const char *last) {
   char *end = TGL_FE_GF_appendText(line, first);
   end = TGL_FE_GF_appendText(end, TGL_FE_GF_gifName);
   TGL_FE_GF_appendText(end, last);
-  TGL_FE_GF_printLine(line);
+  TGL_FE_GF_say(line, 0);
 }
 
 void TGL_FE_GF_endGif(void) {
@@ -92,7 +93,7 @@ void TGL_FE_GF_endGif(void) {
     char *end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(line, "GIF saved: "), TGL_FE_GF_gifName);
     end = TGL_FE_GF_uintToStr(TGL_FE_GF_gifFrameCount, TGL_FE_GF_appendText(end, ", "));
     TGL_FE_GF_appendText(end, " frames");
-    TGL_FE_GF_printLine(line);
+    TGL_FE_GF_say(line, 0);
     return;
   }
   // A finished GIF that could not be named stays where it is, and says so.
@@ -101,13 +102,13 @@ void TGL_FE_GF_endGif(void) {
     char *end =
         TGL_FE_GF_appendText(line, "every name for this frame's GIF is taken: it is left in ");
     TGL_FE_GF_appendTextAtMost(end, left, TGL_FE_GF_GIF_PLACE_MAX);
-    TGL_FE_GF_printLine(line);
+    TGL_FE_GF_say(line, 0);
   } else if (left) {
     char *end =
         TGL_FE_GF_appendText(TGL_FE_GF_appendText(line, "couldn't name "), TGL_FE_GF_gifName);
     TGL_FE_GF_appendTextAtMost(TGL_FE_GF_appendText(end, ": the GIF is left in "), left,
                                TGL_FE_GF_GIF_PLACE_MAX);
-    TGL_FE_GF_printLine(line);
+    TGL_FE_GF_say(line, 0);
   } else {
     TGL_FE_GF_gifLine("couldn't write ", "");
   }
@@ -135,7 +136,7 @@ void TGL_FE_GF_toggleGif(void) {
     return;
   }
   if (!TGL_FE_GF_freeGifName(_TGL_frame, 1)) {
-    TGL_FE_GF_printLine("couldn't record a GIF: every name for this frame is taken");
+    TGL_FE_GF_say("couldn't record a GIF: every name for this frame is taken", 0);
     return;
   }
   if (!TGL_FE_GF_gifStarted(TGL_FE_GF_gifName)) {

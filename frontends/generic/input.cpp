@@ -10,6 +10,9 @@ uint8_t TGL_FE_GF_frameButtons;
 // Key characters that went down since they were last read: one bit per
 // character code 0..127.
 static uint32_t TGL_FE_GF_taps[4];
+// Key characters held back (the key that closed the controls screen): they
+// count as up until they are released or go down again.
+static uint32_t TGL_FE_GF_heldBack[4];
 
 // Four parallel key tables per button id (0: no key); see
 // TGL_FE_GF_keyPressed for what each character means.
@@ -20,6 +23,13 @@ static const char TGL_FE_GF_keys4[TGL_BUTTON_COUNT] = {0, 0, 0, 0, 'X', 0, 0};
 
 uint8_t TGL_FE_GF_buttonKey(uint8_t button) {
   return button < TGL_BUTTON_COUNT ? (uint8_t)TGL_FE_GF_keys1[button] : 0;
+}
+
+uint8_t TGL_FE_GF_buttonKeyAt(uint8_t button, uint8_t column) {
+  static const char *const columns[TGL_FE_GF_KEY_COLUMNS] = {TGL_FE_GF_keys1, TGL_FE_GF_keys2,
+                                                             TGL_FE_GF_keys3, TGL_FE_GF_keys4};
+  if (button >= TGL_BUTTON_COUNT || column >= TGL_FE_GF_KEY_COLUMNS) return 0;
+  return (uint8_t)columns[column][button];
 }
 
 void TGL_FE_GF_keyWentDown(uint8_t keyChar) {
@@ -34,8 +44,35 @@ static void TGL_FE_GF_forgetTap(uint8_t keyChar) {
   if (keyChar < 128) TGL_FE_GF_taps[keyChar >> 5] &= ~((uint32_t)1 << (keyChar & 31));
 }
 
+static uint8_t TGL_FE_GF_bit(const uint32_t *bits, uint8_t keyChar) {
+  return keyChar < 128 && ((bits[keyChar >> 5] >> (keyChar & 31)) & 1);
+}
+
 uint8_t TGL_FE_GF_keyDown(uint8_t keyChar) {
-  return (uint8_t)(TGL_FE_GF_keyPressed(keyChar) || TGL_FE_GF_tapped(keyChar));
+  uint8_t held = TGL_FE_GF_keyPressed(keyChar), tapped = TGL_FE_GF_tapped(keyChar);
+  if (TGL_FE_GF_bit(TGL_FE_GF_heldBack, keyChar)) {
+    // Released, or pressed again since: no longer held back.
+    if (held && !tapped) return 0;
+    TGL_FE_GF_heldBack[keyChar >> 5] &= ~((uint32_t)1 << (keyChar & 31));
+  }
+  return (uint8_t)(held || tapped);
+}
+
+void TGL_FE_GF_forgetTaps(void) {
+  for (uint8_t i = 0; i < 4; i++) TGL_FE_GF_taps[i] = 0;
+  for (uint8_t i = 0; i < 4; i++) TGL_FE_GF_heldBack[i] = 0;
+}
+
+uint8_t TGL_FE_GF_anyKeyWentDown(void) {
+  uint8_t any = 0;
+  for (uint8_t i = 0; i < 4; i++) any = (uint8_t)(any || TGL_FE_GF_taps[i]);
+  return any;
+}
+
+void TGL_FE_GF_holdBackKeys(void) {
+  TGL_FE_GF_forgetTaps();
+  for (uint8_t c = 1; c < 128; c++)
+    if (TGL_FE_GF_keyPressed(c)) TGL_FE_GF_heldBack[c >> 5] |= (uint32_t)1 << (c & 31);
 }
 
 void TGL_FE_GF_clearButtonTaps(void) {
@@ -90,4 +127,5 @@ void TGL_FE_GF_resetInput(void) {
   TGL_FE_GF_keyStates = 0;
   TGL_FE_GF_frameButtons = 0;
   for (uint8_t i = 0; i < 4; i++) TGL_FE_GF_taps[i] = 0;
+  for (uint8_t i = 0; i < 4; i++) TGL_FE_GF_heldBack[i] = 0;
 }

@@ -56,7 +56,7 @@ uint8_t TGL_FE_GF_mayWrite(void) {
       end = TGL_FE_GF_appendText(end, " runs in this directory: not writing ");
       end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, TGL_FE_GF_saveFileName()), " or ");
       TGL_FE_GF_appendText(end, TGL_FE_GF_demoFileName());
-      TGL_FE_GF_printLine(line);
+      TGL_FE_GF_say(line, 0);
     }
   }
   return TGL_FE_GF_writeAllowed;
@@ -233,6 +233,8 @@ uint8_t TGL_FE_GF_startUp(int argc, char **argv, const TGL_FE_GF_Platform *platf
   TGL_FE_GF_startDemoOrResume();
   // A replay that ended at once may have paused the game.
   TGL_FE_GF_followPause();
+  TGL_FE_GF_firstStartHint();
+  TGL_FE_GF_showOverlay();
   // A game resumed from its snapshot is on the screen before any frame.
   if (TGL_FE_GF_resumedPicture() && p->present) p->present(TGL_FE_GF_screen);
   return TGL_FE_GF_START_RUN;
@@ -241,11 +243,25 @@ uint8_t TGL_FE_GF_startUp(int argc, char **argv, const TGL_FE_GF_Platform *platf
 uint8_t TGL_FE_GF_pass(uint32_t time) {
   if (!TGL_FE_GF_running) return 0;
   TGL_FE_GF_takeVolume();
+  TGL_FE_GF_noticeClock(time);
   uint8_t shown = TGL_FE_GF_framePass(time);
-  if (shown && TGL_FE_GF_platform->present) TGL_FE_GF_platform->present(TGL_FE_GF_screen);
+  // What is said over the picture changed (a key, the end of a replay, a
+  // notice's time up): the picture is shown again with it.
+  uint8_t changed = TGL_FE_GF_showOverlay();
+  if ((shown || changed) && TGL_FE_GF_platform->present)
+    TGL_FE_GF_platform->present(TGL_FE_GF_screen);
   // The pause key and the end of a replay change the pause inside the pass.
   TGL_FE_GF_followPause();
-  if (TGL_FE_GF_escapePressed()) TGL_FE_GF_stop();
+  // Escape quits, or closes the controls screen while it shows.
+  if (TGL_FE_GF_escapePressed()) {
+    if (TGL_FE_GF_controlsShown()) {
+      TGL_FE_GF_closeControls();
+      if (TGL_FE_GF_showOverlay() && TGL_FE_GF_platform->present)
+        TGL_FE_GF_platform->present(TGL_FE_GF_screen);
+    } else {
+      TGL_FE_GF_stop();
+    }
+  }
   // The game asked to end, or the user did: the recording ends with the run.
   if (!TGL_FE_GF_running) TGL_FE_GF_endGif();
   TGL_FE_GF_keepAfterPass(time);

@@ -3,6 +3,7 @@
 
 #include "tgl.h"
 #include "tgl_gf_names.h"
+#include "tgl_gf_notice.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_text.h"
@@ -32,6 +33,7 @@ static const char TGL_FE_GF_helpText[] =
     "  G                record a GIF (G again to stop)\n"
     "  U/I              volume -/+\n"
     "  N/M              speed -/+\n"
+    "  F1               show the controls\n"
     "possible arguments (if supported):\n"
     "  -h               print help and quit\n"
     "  -sX              scale X times (0 = fullscreen)\n"
@@ -46,6 +48,14 @@ static const char TGL_FE_GF_helpText[] =
     "  -S               start paused\n"
     "  -H               run in $XDG_DATA_HOME/";
 static const char TGL_FE_GF_helpEnd[] = " (desktop menu)";
+// A web page's help is this text without what does not work there: no
+// Escape, no window, no demo file of its own (the page records always and
+// loads a demo with its link), no data directory; the lines of the desktop
+// that it leaves out start with these (a letter ends each).
+static const char TGL_FE_GF_pageLeavesOut[] = "  escape|  -s|  -r|  -p|  -P|  -l|  -H|";
+static const char TGL_FE_GF_pagePlatform[] = "  web page (generic frontend)";
+static const char TGL_FE_GF_touchHelpText[] =
+    "\n  touch            the pad, A, B, C and pause beside the picture";
 
 // The options that stand alone.
 static const char TGL_FE_GF_flagOptions[] = "hdurpPlSH";
@@ -81,7 +91,7 @@ static char *TGL_FE_GF_appendOption(char *out, char letter) {
   return out + 2;
 }
 
-void TGL_FE_GF_reportArguments(int argc, char **argv) {
+TGL_FE_GF_COLD void TGL_FE_GF_reportArguments(int argc, char **argv) {
   // "bad value ", an argument of up to 43 characters and the longest tail.
   char line[96];
   for (int i = 1; i < argc; i++) {
@@ -139,11 +149,38 @@ void TGL_FE_GF_reportArguments(int argc, char **argv) {
   }
 }
 
-void TGL_FE_GF_printHelp(void) {
+TGL_FE_GF_COLD void TGL_FE_GF_printHelp(void) {
   static char text[sizeof TGL_FE_GF_helpText + sizeof TGL_FE_GF_helpEnd + 2 * TGL_FE_GF_NAME_SIZE];
   char *end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(text, TGL_FE_GF_name()), "\n");
-  end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, TGL_FE_GF_helpText), TGL_FE_GF_name());
-  TGL_FE_GF_appendText(end, TGL_FE_GF_helpEnd);
+  uint8_t keys = TGL_FE_GF_keySet();
+  if (keys & TGL_FE_GF_KEYS_PAGE) {
+    // Line by line, each but those left out; the platform's line replaced.
+    for (const char *line = TGL_FE_GF_helpText; *line;) {
+      const char *next = line;
+      while (*next && *next != '\n') next++;
+      uint8_t kept = 1;
+      for (const char *out = TGL_FE_GF_pageLeavesOut; *out; out++) {
+        uint8_t n = 0;
+        while (out[n] != '|' && out[n] == line[n]) n++;
+        if (out[n] == '|') kept = 0;
+        while (*out != '|') out++;
+      }
+      if (kept) {
+        if (end[-1] != '\n') *end++ = '\n';
+        if (line[2] == 'S' && line[3] == 'D') {
+          end = TGL_FE_GF_appendText(end, TGL_FE_GF_pagePlatform);
+        } else {
+          while (line < next) *end++ = *line++;
+          *end = 0;
+        }
+      }
+      line = *next ? next + 1 : next;
+    }
+    if (keys & TGL_FE_GF_KEYS_TOUCH) TGL_FE_GF_appendText(end, TGL_FE_GF_touchHelpText);
+  } else {
+    end = TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, TGL_FE_GF_helpText), TGL_FE_GF_name());
+    TGL_FE_GF_appendText(end, TGL_FE_GF_helpEnd);
+  }
   TGL_FE_GF_printLine(text);
 }
 

@@ -12,5 +12,6 @@ void TGL_FE_GF_reset(void) {
   TGL_FE_GF_resetSave();
   TGL_FE_GF_resetAudio();
   TGL_FE_GF_resetResume();
+  TGL_FE_GF_resetNotice();
   TGL_FE_GF_resetLifecycle();
 }

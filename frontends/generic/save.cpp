@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "tgl_gf_names.h"
+#include "tgl_gf_notice.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_save.h"
 #include "tgl_gf_text.h"
@@ -15,6 +16,8 @@ uint8_t _TGL_FE_saveMemoryLoaded;
 static uint8_t TGL_FE_GF_saveKeep;
 // A failed write has been reported.
 static uint8_t TGL_FE_GF_saveFailureSaid;
+// The platform found no save file.
+static uint8_t TGL_FE_GF_saveMissing;
 
 void _TGL_FE_loadSaveMemory(void) {
   // A platform without a save file keeps the memory itself: it stands.
@@ -24,6 +27,7 @@ void _TGL_FE_loadSaveMemory(void) {
     uint8_t mayWrite = TGL_FE_GF_mayWrite();
     uint8_t result = TGL_FE_GF_saveFileRead(_TGL_FE_saveMemory, TGL_SAVE_SIZE);
     TGL_FE_GF_saveKeep = (uint8_t)(result == TGL_FE_GF_SAVE_KEEP || !mayWrite);
+    TGL_FE_GF_saveMissing = (uint8_t)(result == TGL_FE_GF_SAVE_MISSING);
   }
   _TGL_FE_saveMemoryLoaded = 1;
 }
@@ -44,12 +48,18 @@ void TGL_FE_GF_save(uint8_t index, uint8_t data) {
     char line[32 + TGL_FE_GF_NAME_SIZE];
     TGL_FE_GF_appendText(TGL_FE_GF_appendText(line, "couldn't write save file "),
                          TGL_FE_GF_saveFileName());
-    TGL_FE_GF_printLine(line);
+    TGL_FE_GF_say(line, 0);
     TGL_FE_GF_saveFailureSaid = 1;
   }
 }
 
+uint8_t TGL_FE_GF_saveFileMissing(void) {
+  if (!_TGL_FE_saveMemoryLoaded) _TGL_FE_loadSaveMemory();
+  return TGL_FE_GF_saveMissing;
+}
+
 void TGL_FE_GF_resetSave(void) {
+  TGL_FE_GF_saveMissing = 0;
   memset(_TGL_FE_saveMemory, 0, sizeof _TGL_FE_saveMemory);
   _TGL_FE_saveMemoryLoaded = 0;
   TGL_FE_GF_saveKeep = 0;

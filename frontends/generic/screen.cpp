@@ -3,6 +3,7 @@
 
 #include "tgl_gf_demo.h"
 #include "tgl_gf_names.h"
+#include "tgl_gf_notice.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_screen.h"
 #include "tgl_gf_text.h"
@@ -24,12 +25,12 @@ uint8_t TGL_FE_GF_saveScreenshot(const char *file, uint8_t replace) {
   TGL_FE_GF_screenshotBytes(TGL_FE_GF_screen, bytes);
   uint8_t result = TGL_FE_GF_fileCreate(file, bytes, sizeof bytes, replace);
   if (result == TGL_FE_GF_FILE_OK) {
-    TGL_FE_GF_printLine("screenshot taken");
+    TGL_FE_GF_say("screenshot taken", file);
   } else if (result == TGL_FE_GF_FILE_FAILED) {
     char line[32 + TGL_FE_GF_SCREENSHOT_NAME_SIZE];
     TGL_FE_GF_appendTextAtMost(TGL_FE_GF_appendText(line, "couldn't write screenshot "), file,
                                TGL_FE_GF_SCREENSHOT_NAME_SIZE);
-    TGL_FE_GF_printLine(line);
+    TGL_FE_GF_say(line, 0);
   }
   return result;
 }
@@ -49,7 +50,7 @@ void TGL_FE_GF_takeScreenshot(uint32_t frame) {
     if (result == TGL_FE_GF_FILE_OK) TGL_FE_GF_shotSuffix[key] = (uint8_t)suffix;
     if (result != TGL_FE_GF_CREATE_EXISTS) return;
   }
-  TGL_FE_GF_printLine("couldn't write screenshot: every name for this frame is taken");
+  TGL_FE_GF_say("couldn't write screenshot: every name for this frame is taken", 0);
 }
 
 uint8_t TGL_FE_GF_drawIcon(uint8_t *icon) {

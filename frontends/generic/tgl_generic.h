@@ -20,6 +20,7 @@
 #include "tgl_gf_input.h"
 #include "tgl_gf_lifecycle.h"
 #include "tgl_gf_names.h"
+#include "tgl_gf_notice.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
 #include "tgl_gf_resume.h"

@@ -26,8 +26,9 @@ uint8_t TGL_FE_GF_frameDue(uint32_t time);
 // "1".."5".
 uint16_t TGL_FE_GF_framePeriod(void);
 // Runs the front-end keys in order, from one table: G GIF, T screenshot,
-// I volume +, U volume -, M speed +, N speed -, P pause; each fires once
-// per press, within its limits.
+// I volume +, U volume -, M speed +, N speed -, P pause, F1 (key
+// character "F") the controls screen; each fires once per press, within its
+// limits. While the controls screen shows, a key only closes it.
 void TGL_FE_GF_handleFrontEndKeys(void);
 // Runs one frame: the demo step, TGL_FE_loop, the
 // recording step, the GIF's capture. Returns what the game returned (0: it

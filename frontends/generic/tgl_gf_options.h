@@ -66,8 +66,9 @@ void TGL_FE_GF_reportArguments(int argc, char **argv);
 // (with a replay the pause comes when it ends, or at once when the demo
 // file cannot be read).
 void TGL_FE_GF_applyOptions(void);
-// Prints the 25-line help text; its first line is the game's name, and -H
-// names the game's data directory.
+// Prints the 26-line help text; its first line is the game's name, and -H
+// names the game's data directory. A web page's (TGL_FE_GF_setKeySet) names
+// only its own keys and the options of its address.
 void TGL_FE_GF_printHelp(void);
 // The extension hook's answer: TGL_FE_emptyString for every request.
 const char *TGL_FE_GF_extension(const char *string);

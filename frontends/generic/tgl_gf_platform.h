@@ -56,6 +56,9 @@ extern "C" {
 #define TGL_FE_GF_SAVE_READ 1     // read; bytes beyond its length stay 0
 #define TGL_FE_GF_SAVE_KEEP 2     // exists but must not be replaced
 
+// What the layer tells the player over the picture (tgl_gf_notice.h).
+struct TGL_FE_GF_Overlay;
+
 typedef struct TGL_FE_GF_Platform {
   // Start-up and shut-down ----------------------------------------------------
 
@@ -86,11 +89,22 @@ typedef struct TGL_FE_GF_Platform {
   // paused (TGL_FE_GF_title). Called after start and whenever the pause
   // changes. Null: no title.
   void (*setTitle)(const char *title);
+  // Shows what the layer tells the player over the picture
+  // (tgl_gf_notice.h): a notice, the paused mark, the controls screen, the
+  // GIF recording's mark; TGL_FE_GF_drawOverlay draws it on a surface of
+  // pixels. Called at the end of start-up and whenever it changes; the
+  // overlay stays valid and the same until the next call, and the layer
+  // calls present right after each change in a pass. The platform draws it
+  // over every picture it shows from then on, on its own surface, never
+  // into TGL_FE_GF_screen (screenshots, GIFs and replays stay the game's).
+  // Null: nothing is shown over the picture.
+  void (*overlay)(const struct TGL_FE_GF_Overlay *overlay);
 
   // Input, clock and output ---------------------------------------------------
 
   // Non-zero while the key character is held: "a".."z" letter keys (by
-  // position), "U" "D" "L" "R" the arrows or a D-pad, "E" Escape, "X" a
+  // position), "U" "D" "L" "R" the arrows or a D-pad, "E" Escape, "F" F1
+  // (the controls screen's key), "X" a
   // controller's left face button, "Y" its top or right one, "Z" its bottom
   // one or START; any other character is never held. For a tap shorter than
   // a frame the platform also calls TGL_FE_GF_keyWentDown from its key-down

@@ -27,6 +27,9 @@ void _TGL_FE_loadSaveMemory(void);
 // byte at index, and a change of it, which rewrites the file.
 uint8_t TGL_FE_GF_load(uint8_t index);
 void TGL_FE_GF_save(uint8_t index, uint8_t data);
+// Whether the platform found no save file (reads it first if no one has):
+// the first start, for the hint of the controls key.
+uint8_t TGL_FE_GF_saveFileMissing(void);
 // Back to program start: memory 0, not loaded, writing allowed.
 void TGL_FE_GF_resetSave(void);
 

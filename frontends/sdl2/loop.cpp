@@ -62,6 +62,8 @@ uint8_t TGL_SDL_keyPressed(uint8_t keyChar) {
              TGL_FE_GF_controllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     case 'E':
       return TGL_SDL_scancodeDown(SDL_SCANCODE_ESCAPE);
+    case 'F':
+      return TGL_SDL_scancodeDown(SDL_SCANCODE_F1);
     case 'X':
       return TGL_FE_GF_controllerButton(SDL_CONTROLLER_BUTTON_X);
     case 'Y':
@@ -90,6 +92,8 @@ static uint8_t TGL_SDL_keyChar(SDL_Scancode code) {
       return 'R';
     case SDL_SCANCODE_ESCAPE:
       return 'E';
+    case SDL_SCANCODE_F1:
+      return 'F';
     default:
       return 0;
   }

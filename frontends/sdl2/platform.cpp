@@ -16,6 +16,7 @@ const TGL_FE_GF_Platform *TGL_SDL_platform(void) {
   t->enterDataHome = TGL_FE_POSIX_enterDataHome;
   t->present = TGL_FE_GF_present;
   t->setTitle = TGL_SDL_setTitle;
+  t->overlay = TGL_SDL_setOverlay;
   t->keyPressed = TGL_SDL_keyPressed;
   t->microseconds = TGL_SDL_microseconds;
   t->rewindPoll = TGL_SDL_rewindPoll;

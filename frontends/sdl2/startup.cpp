@@ -117,5 +117,6 @@ void TGL_FE_GF_end(void) {
   if (SDL_controller) SDL_GameControllerClose(SDL_controller);
   SDL_controller = NULL;
   SDL_keyboardState = NULL;
+  TGL_SDL_resetOverlay();
   TGL_SDL_releaseVideo();
 }

@@ -100,6 +100,17 @@ void TGL_FE_GF_present(const uint8_t *screen);
 // filled to progress (0..1000); the game's screen is not touched.
 void TGL_SDL_presentProgress(uint16_t progress);
 
+// What the layer tells the player (overlay.cpp) ------------------------------
+
+// The table's overlay: kept for every picture shown from now on.
+struct TGL_FE_GF_Overlay;
+void TGL_SDL_setOverlay(const struct TGL_FE_GF_Overlay *overlay);
+// Draws the overlay kept over the window's picture in window pixels (the
+// present's last step before SDL_RenderPresent); nothing without one.
+void TGL_SDL_drawOverlay(void);
+// Forgets the overlay (the platform's end).
+void TGL_SDL_resetOverlay(void);
+
 // GIF recording (capture.cpp): the table's GIF calls ---------------------------
 
 uint8_t TGL_SDL_gifStart(const char *name);

@@ -22,6 +22,7 @@ void TGL_FE_GF_present(const uint8_t *screen) {
   // logical 64 x 64 area (a 128 x 128 Scale2x texture is drawn into it).
   SDL_RenderClear(SDL_renderer);
   SDL_RenderCopy(SDL_renderer, SDL_texture, NULL, NULL);
+  TGL_SDL_drawOverlay();
   SDL_RenderPresent(SDL_renderer);
 }
 

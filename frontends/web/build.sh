@@ -27,15 +27,15 @@ left_out="frontends/generic/reset.cpp"
 # not once a frame of a rewind: the options, the life cycle, the names and
 # text, the save-state format and its checks, keeping the game, the save
 # file, screenshots and GIFs, the demo's reader, recorder and records (one
-# is read or written when the buttons change), the page's entries. They
-# are made small rather than fast (-Oz), so that the module stays within
-# 64 KB; the game's rules and drawing, the library and the frame loop stay
-# fast.
+# is read or written when the buttons change), what is said to the player,
+# the page's entries. They are made small rather than fast (-Oz), so that
+# the module stays within 64 KB; the game's rules and drawing, the library
+# and the frame loop stay fast.
 cold="frontends/generic/options.cpp frontends/generic/lifecycle.cpp frontends/generic/names.cpp
   frontends/generic/text.cpp frontends/generic/state.cpp frontends/generic/resume.cpp
   frontends/generic/save.cpp frontends/generic/screen.cpp frontends/generic/gif.cpp
-  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/web/web.cpp
-  examples/rpl/state.cpp"
+  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/notice.cpp
+  frontends/web/web.cpp examples/rpl/state.cpp"
 # The files of a list as paths from the root, blanks and comments skipped.
 list_files() {
   local dir=${1%/*}

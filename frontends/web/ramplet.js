@@ -211,6 +211,12 @@ function bytesOfHex(text, size) {
 //            slices of a rewind (a clock that stands still never yields)
 //   title    receives the window's title (the game's name, " (paused)"
 //            while paused)
+//   overlay  receives what the layer tells the player over the picture,
+//            { notice, paused, controls, recording } (texts of lines with
+//            "\n" between, "" when not shown), at start-up and on every
+//            change
+//   touch    true for a page with touch controls: the help, the controls
+//            screen and the hint name them
 // Returns the run, already started (run.started is false after -h).
 export function startConsole(module, options) {
   const print = options.print || (() => {});
@@ -221,6 +227,7 @@ export function startConsole(module, options) {
   const title = options.title || (() => {});
   const keep = options.keep || null;
   const unkept = options.unkept || (() => {});
+  const overlay = options.overlay || (() => {});
   let memory = null;
   const bytesAt = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
   const stringAt = (pointer) => {
@@ -342,6 +349,12 @@ export function startConsole(module, options) {
       for (const line of stringAt(pointer).split('\n')) print(line);
     },
     TGL_FE_WEB_setTitle: (pointer) => title(stringAt(pointer)),
+    TGL_FE_WEB_showOverlay: (notice, paused, controls, recording) => overlay({
+      notice: stringAt(notice),
+      paused: stringAt(paused),
+      controls: stringAt(controls),
+      recording: recording !== 0,
+    }),
     TGL_FE_WEB_demoFileOpen: (namePointer, mode) => {
       takeKeptDemo(stringAt(namePointer));
       if (mode === FILE_READ) {
@@ -480,7 +493,7 @@ export function startConsole(module, options) {
   const argumentBytes = new TextEncoder().encode([name, ...(options.args || [])].join('\0') + '\0');
   const length = Math.min(argumentBytes.length, ARGUMENT_BUFFER_SIZE - 1);
   bytesAt(e.TGL_FE_WEB_argumentBuffer(), length).set(argumentBytes.subarray(0, length));
-  const started = e.TGL_FE_WEB_start(length) !== 0;
+  const started = e.TGL_FE_WEB_start(length, options.touch ? 1 : 0) !== 0;
 
   return {
     instance,
@@ -550,7 +563,34 @@ export function startConsole(module, options) {
 // desktop reads scancodes), or null for a key the console does not use.
 function keyCharOfCode(code) {
   if (/^Key[A-Z]$/.test(code)) return code[3].toLowerCase();
-  return { ArrowUp: 'U', ArrowDown: 'D', ArrowLeft: 'L', ArrowRight: 'R' }[code] || null;
+  return { ArrowUp: 'U', ArrowDown: 'D', ArrowLeft: 'L', ArrowRight: 'R', F1: 'F' }[code] || null;
+}
+
+// Lays what the layer tells the player over the canvas (the elements of
+// #overlay), never into the picture: the notice and the paused mark in a
+// band over its bottom, the GIF mark above it, the controls screen over all
+// of it. Each text's lines become elements of their own.
+function showOverlay(o) {
+  const byId = (id) => document.getElementById(id);
+  const box = byId('overlay');
+  const any = !!o && !!(o.notice || o.paused || o.controls || o.recording);
+  box.hidden = !any;
+  if (!any) return;
+  const fill = (element, text) => {
+    element.replaceChildren(...text.split('\n').map((line) => {
+      const entry = document.createElement('div');
+      entry.textContent = line;
+      return entry;
+    }));
+    element.hidden = !text;
+  };
+  fill(byId('overlay-controls'), o.controls);
+  fill(byId('overlay-notice'), o.notice.split('\n').map(shotName).join('\n'));
+  fill(byId('overlay-paused'), o.paused);
+  // The controls screen stands alone over the picture, as in the window.
+  byId('overlay-bottom').hidden = !!o.controls;
+  byId('overlay-band').hidden = !o.notice && !o.paused;
+  byId('overlay-gif').hidden = !o.recording;
 }
 
 // The module's key source of the page's touch controls (0 is the keyboard,
@@ -581,6 +621,11 @@ function download(name, blob) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// The page hands a screenshot to the player as a PNG: the layer's name of
+// it, "ramplet_0000.ppm", becomes "ramplet_0000.png", in the download and
+// where a notice names it.
+const shotName = (name) => name.replace(/\.ppm$/, '.png');
+
 // A screenshot's binary PPM (the layer's colour expansion) as a PNG download.
 function downloadScreenshot(name, ppm) {
   const header = 'P6 64 64 255\n'.length;
@@ -596,7 +641,7 @@ function downloadScreenshot(name, ppm) {
     image.data[4 * i + 3] = 255;
   }
   context.putImageData(image, 0, 0);
-  canvas.toBlob((blob) => download(name.replace(/\.ppm$/, '.png'), blob), 'image/png');
+  canvas.toBlob((blob) => download(shotName(name), blob), 'image/png');
 }
 
 // The page's arguments: recording always (so that the demo can be
@@ -700,8 +745,14 @@ async function runPage() {
       const scale = Math.max(1, Math.floor(room / 64));
       canvas.style.width = canvas.style.height = `${64 * scale}px`;
     }
-    // The loading box lies over the bottom of the canvas.
+    // The loading box lies over the bottom of the canvas, what the layer
+    // says over all of it, its letters in proportion to the picture.
     const box = canvas.getBoundingClientRect();
+    const overlayBox = document.getElementById('overlay');
+    overlayBox.style.left = `${box.left}px`;
+    overlayBox.style.top = `${box.top}px`;
+    overlayBox.style.width = overlayBox.style.height = `${box.width}px`;
+    overlayBox.style.fontSize = `${Math.max(11, Math.round(box.width / 20))}px`;
     loadingBox.style.left = `${box.left}px`;
     loadingBox.style.width = `${box.width}px`;
     loadingBox.style.bottom = `${window.innerHeight - box.bottom}px`;
@@ -856,7 +907,10 @@ async function runPage() {
     if (demo) return keeping ? ['-H', ...pageArgs, '-P'] : [...pageArgs, '-P'];
     return keeping ? ['-H', ...pageArgs.slice(1)] : pageArgs;
   };
-  const newRun = (demo, gated) => startConsole(module, {
+  // Each run's overlay is kept; the page's run shows its own.
+  const newRun = (demo, gated) => {
+    const shown = { run: null, overlay: null };
+    const run = startConsole(module, {
     args: runArgs(demo),
     demo,
     storage: gated.storage,
@@ -876,7 +930,16 @@ async function runPage() {
     title: (text) => {
       document.title = text;
     },
-  });
+    touch: !!touch,
+    overlay: (o) => {
+      shown.overlay = o;
+      if (shown.run && page.run === shown.run) showOverlay(o);
+    },
+    });
+    shown.run = run;
+    run.overlay = () => shown.overlay;
+    return run;
+  };
 
   const show = () => {
     const { side, rgba } = page.run.picture();
@@ -899,18 +962,24 @@ async function runPage() {
     if (!audioContext) return;
     page.audio = { context: audioContext, node: null };
     const samples = (count) => (page.run ? page.run.fillSamples(count) : new Int16Array(count));
-    startSoundOutput(audioContext, samples, (text) => console.log(text)).then((output) => {
+    // Where the browser offers no AudioWorklet (a page served over plain
+    // http to another machine is no secure context) the game plays
+    // silently: the page says so under the controls, and the console too.
+    startSoundOutput(audioContext, samples, say).then((output) => {
       if (output) page.audio.node = output.node;
     });
     if (audioContext.state === 'suspended') audioContext.resume();
   };
 
   const keysDown = new Set();
+  // Keys the game does not use that went in as another (code: key character).
+  const standIns = new Map();
   // The keys the touch controls hold (source 2).
   const touchDown = new Set();
   const releaseKeys = () => {
     for (const keyChar of keysDown) page.run.setKey(keyChar, 0, false);
     keysDown.clear();
+    standIns.clear();
     for (const keyChar of touchDown) page.run.setKey(keyChar, TOUCH_SOURCE, false);
     touchDown.clear();
   };
@@ -972,6 +1041,7 @@ async function runPage() {
     if (!commit()) run.keptLost();
     page.run = run;
     run.keep();
+    showOverlay(run.overlay());
     release('loading');
     // The new run's clock starts now, at the time of its last pass.
     restartClock();
@@ -989,7 +1059,14 @@ async function runPage() {
       stopLoading();
       return;
     }
-    const keyChar = keyCharOfCode(event.code);
+    let keyChar = keyCharOfCode(event.code);
+    // Any key closes the controls screen: one the game does not use
+    // (Escape, Space, Enter, ...) goes in as the controls key until released.
+    const overlay = !loading && page.run ? page.run.overlay() : null;
+    if (!keyChar && overlay && overlay.controls && !event.repeat) {
+      keyChar = 'F';
+      standIns.set(event.code, keyChar);
+    }
     if (!keyChar) return;
     event.preventDefault();
     // While a demo loads, the game keys go to neither run.
@@ -999,7 +1076,8 @@ async function runPage() {
     page.run.setKey(keyChar, 0, true);
   });
   window.addEventListener('keyup', (event) => {
-    const keyChar = keyCharOfCode(event.code);
+    const keyChar = keyCharOfCode(event.code) || standIns.get(event.code);
+    standIns.delete(event.code);
     if (!keyChar) return;
     event.preventDefault();
     if (!keysDown.delete(keyChar)) return;
@@ -1061,6 +1139,14 @@ async function runPage() {
     event.preventDefault();
     download(names.demo, new Blob([page.run.demoDownload()], { type: 'text/plain' }));
   });
+  // The controls link: the controls screen's key (F1), for a page without
+  // a keyboard; as any key, it also closes the screen.
+  document.getElementById('controls-show').addEventListener('click', (event) => {
+    event.preventDefault();
+    if (loading) return;
+    page.run.setKey('F', TOUCH_SOURCE, true);
+    page.run.setKey('F', TOUCH_SOURCE, false);
+  });
   document.getElementById('demo-load').addEventListener('click', (event) => {
     event.preventDefault();
     fileInput.click();
@@ -1085,6 +1171,7 @@ async function runPage() {
   fit();
   restartClock();
   page.run = newRun(null, { storage: pageStorage });
+  showOverlay(page.run.overlay());
   if (!page.run.started) {
     line.textContent = `${names.name}: -h prints the help to the console`;
     return;

@@ -54,8 +54,14 @@ char *TGL_FE_WEB_argumentBuffer(void);
 // download names and its lock are named after it.
 const char *TGL_FE_WEB_name(void);
 // The layer's start-up (TGL_FE_GF_startUp) with the options from the first
-// length bytes of the argument buffer: 0 after the help text of -h, else 1.
-uint8_t TGL_FE_WEB_start(uint32_t length);
+// length bytes of the argument buffer, for a page (with touch set, one with
+// touch controls): 0 after the help text of -h, else 1.
+uint8_t TGL_FE_WEB_start(uint32_t length, uint8_t touch);
+// What the layer tells the player over the picture (tgl_gf_notice.h), each
+// text "" when not shown: imported from the script, which lays it over the
+// canvas (never into the picture). Called at start-up and on every change.
+void TGL_FE_WEB_showOverlay(const char *notice, const char *paused, const char *controls,
+                            uint8_t recording);
 // The layer's pass at time (ms on the script's clock): 1 when the picture
 // is to be shown anew (TGL_FE_WEB_present). A rewind runs in slices of
 // TGL_FE_WEB_REWIND_SLICE_US: a pass that yields inside it returns 0, and

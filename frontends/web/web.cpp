@@ -32,6 +32,8 @@ uint8_t TGL_FE_WEB_fileCreate(const char *name, const uint8_t *bytes, uint32_t s
 int32_t TGL_FE_WEB_stateFileRead(const char *name, uint8_t *bytes, uint32_t size);
 uint8_t TGL_FE_WEB_stateFileWrite(const char *name, const uint8_t *bytes, uint32_t size);
 uint32_t TGL_FE_WEB_programIdentity(void);
+void TGL_FE_WEB_showOverlay(const char *notice, const char *paused, const char *controls,
+                            uint8_t recording);
 }
 
 // The entries the script calls, exported under their own names.
@@ -85,9 +87,15 @@ static void TGL_FE_WEB_gifDrop(void) {
   TGL_FE_WEB_gifEnd(0);
 }
 
+// What the layer tells the player: the script lays it over the canvas.
+static void TGL_FE_WEB_overlay(const TGL_FE_GF_Overlay *o) {
+  TGL_FE_WEB_showOverlay(o->notice, o->paused, o->controls, o->recording);
+}
+
 static const TGL_FE_GF_Platform *TGL_FE_WEB_platform(void) {
   TGL_FE_GF_Platform *t = &TGL_FE_WEB_table;
   t->setTitle = TGL_FE_WEB_setTitle;
+  t->overlay = TGL_FE_WEB_overlay;
   t->keyPressed = TGL_FE_WEB_keyPressed;
   t->microseconds = TGL_FE_WEB_frameClock;
   t->printLine = TGL_FE_WEB_printLine;
@@ -122,7 +130,7 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_name) const char *TGL_FE_WEB_name(void) {
   return TGL_FE_GF_name();
 }
 
-TGL_FE_WEB_EXPORT(TGL_FE_WEB_start) uint8_t TGL_FE_WEB_start(uint32_t length) {
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_start) uint8_t TGL_FE_WEB_start(uint32_t length, uint8_t touch) {
   // The arguments are NUL-ended strings one after the other.
   char *argv[TGL_FE_WEB_ARGUMENT_MAX];
   int argc = 0;
@@ -137,6 +145,7 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_start) uint8_t TGL_FE_WEB_start(uint32_t length) {
     TGL_colorToRGB((uint8_t)i, &r, &g, &b);
     TGL_FE_WEB_palette[i] = 0xFF000000u | ((uint32_t)b << 16) | ((uint32_t)g << 8) | r;
   }
+  TGL_FE_GF_setKeySet(touch ? TGL_FE_GF_KEYS_PAGE | TGL_FE_GF_KEYS_TOUCH : TGL_FE_GF_KEYS_PAGE);
   return TGL_FE_GF_startUp(argc, argv, TGL_FE_WEB_platform()) == TGL_FE_GF_START_RUN;
 }
 

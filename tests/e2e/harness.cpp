@@ -615,6 +615,11 @@ std::vector<uint8_t> TEST_consoleScreen(const TEST_Picture &picture) {
   return screen;
 }
 
+std::vector<uint8_t> TEST_topRows(const std::vector<uint8_t> &screen, int rows) {
+  size_t n = (size_t)rows * 64;
+  return std::vector<uint8_t>(screen.begin(), screen.begin() + (long)std::min(n, screen.size()));
+}
+
 bool TEST_waitUntil(const std::function<bool()> &check, double seconds) {
   double end = TEST_now() + seconds;
   for (;;) {

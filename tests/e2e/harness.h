@@ -119,6 +119,13 @@ uint8_t TEST_indexFromRgb(uint8_t r, uint8_t g, uint8_t b);
 // The 64 x 64 console screen shown in a picture that stretches it over its
 // whole area, read at the centre of each console pixel.
 std::vector<uint8_t> TEST_consoleScreen(const TEST_Picture &picture);
+// Console rows that a window 128 pixels or more on a side shows as the
+// game's own while paused: the paused mark and a notice of a line or two
+// lie in a band over the bottom rows, below these.
+#define TEST_UNCOVERED_ROWS 40
+// The first rows of a console screen (64 pixels a row).
+std::vector<uint8_t> TEST_topRows(const std::vector<uint8_t> &screen,
+                                  int rows = TEST_UNCOVERED_ROWS);
 // Calls check until it holds; false after the deadline.
 bool TEST_waitUntil(const std::function<bool()> &check, double seconds = TEST_DEADLINE);
 // Grabs the window until check accepts its console screen; false after the

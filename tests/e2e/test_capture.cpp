@@ -194,13 +194,14 @@ TEST_F(Capture, TwoCopiesRecordingInOneDirectory) {
   settings.dir = dir;
   ASSERT_TRUE(TEST_start(&second, TEST_CLIENT_EXE, {"-S"}, settings));
   ASSERT_TRUE(TEST_findWindow(&second));
-  ASSERT_TRUE(TEST_expectLines(&second, {"starting ramplet", "run with -h for help"}));
+  // The second copy's start-up reads the save memory (is it the first
+  // start?): the lock line.
+  ASSERT_TRUE(TEST_expectLines(&second, {"starting ramplet", "run with -h for help",
+                                         "another ramplet runs in this directory: not writing "
+                                         "ramplet.sav or ramplet.rec"}));
   EXPECT_EQ(TEST_pressIn(&second, "g"), "recording GIF ramplet_0000-2.gif (G again to stop)");
   EXPECT_EQ(TEST_pressIn(&second, "p"), "resumed");
   ASSERT_TRUE(TEST_waitFramesPass(second.window, 10));
-  // The second copy's first frame reads the save memory: the lock line.
-  ASSERT_TRUE(TEST_expectLines(&second, {"another ramplet runs in this directory: not writing "
-                                         "ramplet.sav or ramplet.rec"}));
   long firstFrames = TEST_savedFrames(TEST_pressIn(&first, "g"), "ramplet_0000.gif");
   long secondFrames = TEST_savedFrames(TEST_pressIn(&second, "g"), "ramplet_0000-2.gif");
   ASSERT_GE(firstFrames, 10);

@@ -106,8 +106,11 @@ TEST_F(Ramplet, ScreenshotIsWhatTheWindowShows) {
   std::sort(colours.begin(), colours.end());
   EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 2);
   std::vector<uint8_t> shown;
+  // Above the paused mark.
   EXPECT_TRUE(TEST_waitScreen(
-      program.window, [&](const std::vector<uint8_t> &s) { return s == screen; }, &shown));
+      program.window,
+      [&](const std::vector<uint8_t> &s) { return TEST_topRows(s) == TEST_topRows(screen); },
+      &shown));
   // Paused, a second screenshot is the same file with the same bytes.
   EXPECT_EQ(screenshot(), name);
   EXPECT_EQ(TEST_readFile(path(name)), bytes);

@@ -23,6 +23,7 @@ const std::vector<std::string> TEST_helpText = {
     "  G                record a GIF (G again to stop)",
     "  U/I              volume -/+",
     "  N/M              speed -/+",
+    "  F1               show the controls",
     "possible arguments (if supported):",
     "  -h               print help and quit",
     "  -sX              scale X times (0 = fullscreen)",

@@ -1,5 +1,6 @@
 // The window: its size for each scale option, full screen, the picture
 // stretched over it, and the Scale2x picture of the upscaling option.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,17 +138,19 @@ TEST_F(Window, UpscalingShowsTheScale2xPicture) {
     bool same = TEST_waitScreen(program.window, [&](const std::vector<uint8_t> &) {
       TEST_Picture picture;
       if (!TEST_grabWindow(program.window, &picture)) return false;
+      // The rows above the paused mark.
       shown.assign(128 * 128, 0);
-      for (int y = 0; y < 128; y++)
+      for (int y = 0; y < 2 * TEST_UNCOVERED_ROWS; y++)
         for (int x = 0; x < 128; x++) {
           int px = (2 * x + 1) * picture.width / 256, py = (2 * y + 1) * picture.height / 256;
           const uint8_t *c = &picture.rgb[((size_t)py * (size_t)picture.width + (size_t)px) * 3];
           shown[(size_t)(y * 128 + x)] = TEST_indexFromRgb(c[0], c[1], c[2]);
         }
-      return shown == expected;
+      return std::equal(shown.begin(), shown.begin() + 2 * TEST_UNCOVERED_ROWS * 128,
+                        expected.begin());
     });
     size_t differ = 0;
-    for (size_t i = 0; i < shown.size() && i < expected.size(); i++)
+    for (size_t i = 0; i < 2 * TEST_UNCOVERED_ROWS * 128u && i < expected.size(); i++)
       differ += shown[i] != expected[i];
     EXPECT_TRUE(same) << differ << " of 16384 upscaled pixels differ";
     quit(false);
@@ -179,13 +182,16 @@ TEST_F(Window, WindowShowsTheScreenshotPicture) {
     std::vector<uint8_t> screen = pauseAndScreenshot();
     ASSERT_EQ(screen.size(), 64u * 64u);
     std::vector<uint8_t> shown;
+    // Above the paused mark.
     EXPECT_TRUE(TEST_waitScreen(
-        program.window, [&](const std::vector<uint8_t> &s) { return s == screen; }, &shown));
+        program.window,
+        [&](const std::vector<uint8_t> &s) { return TEST_topRows(s) == TEST_topRows(screen); },
+        &shown));
     // Every pixel of each 3 x 3 block has the block's colour.
     TEST_Picture picture;
     ASSERT_TRUE(TEST_grabWindow(program.window, &picture));
     size_t differ = 0;
-    for (int y = 0; y < 192; y++)
+    for (int y = 0; y < 3 * TEST_UNCOVERED_ROWS; y++)
       for (int x = 0; x < 192; x++) {
         const uint8_t *c = &picture.rgb[((size_t)y * 192 + (size_t)x) * 3];
         differ += TEST_indexFromRgb(c[0], c[1], c[2]) != screen[(size_t)(y / 3 * 64 + x / 3)];

@@ -117,6 +117,12 @@ class Lifecycle : public TEST_GF_FileTest {
     TEST_mayWriteAnswer = 1;
     TEST_audioLocked = 0;
   }
+  // The tests' tables are their own locals, gone by now: the layer's reset
+  // must not call into them.
+  void TearDown() override {
+    TGL_FE_GF_setPlatform(nullptr);
+    TEST_GF_FileTest::TearDown();
+  }
 };
 
 // The calls logged from the first one that starts with first.
@@ -176,7 +182,9 @@ TEST_F(Lifecycle, StartPassAndEndInOrderOnTheTable) {
       "line initializing client program",
       // -H alone resumes the game of the demo, which the first run records.
       "demo hello.rec mode 0", "may write", "demo hello.rec mode 1",
-      "line couldn't open demo file for writing"};
+      "line couldn't open demo file for writing",
+      // Whether it is the first start (no save file): the hint of F1.
+      "read hello.sav"};
   EXPECT_EQ(TEST_calls, start);
 
   // A due pass runs the frame and presents it; the P key pauses it and the
@@ -252,9 +260,9 @@ TEST_F(Lifecycle, WithoutACommandLineNoLinesAndTheOptionsAsSet) {
   EXPECT_EQ(TGL_FE_GF_parameters['v'], '7');
   EXPECT_EQ(TGL_FE_GF_parameters['s'], '4') << "repaired";
   EXPECT_EQ(SDL_volume, 7);
-  const std::vector<std::string> start = {"line initializing frontend", "start scale 4",
-                                          "title ramplet", "icon 32",
-                                          "line initializing client program"};
+  const std::vector<std::string> start = {
+      "line initializing frontend",       "start scale 4", "title ramplet",   "icon 32",
+      "line initializing client program", "may write",     "read ramplet.sav"};
   EXPECT_EQ(TEST_calls, start);
   TEST_calls.clear();
   TGL_FE_GF_shutDown();

@@ -79,6 +79,7 @@ TEST(Options, HelpIsTheExactText) {
       "  G                record a GIF (G again to stop)\n"
       "  U/I              volume -/+\n"
       "  N/M              speed -/+\n"
+      "  F1               show the controls\n"
       "possible arguments (if supported):\n"
       "  -h               print help and quit\n"
       "  -sX              scale X times (0 = fullscreen)\n"
@@ -97,18 +98,61 @@ TEST(Options, HelpIsTheExactText) {
   std::string help = testing::internal::GetCapturedStdout();
   EXPECT_EQ(help, expected);
 
-  // 25 lines; every entry line has its key in a 17-character field.
+  // 26 lines; every entry line has its key in a 17-character field.
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t nl; (nl = help.find('\n', start)) != std::string::npos; start = nl + 1)
     lines.push_back(help.substr(start, nl - start));
-  ASSERT_EQ(lines.size(), 25u);
-  for (size_t i : {4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
+  ASSERT_EQ(lines.size(), 26u);
+  for (size_t i : {4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
     SCOPED_TRACE(lines[i]);
     EXPECT_EQ(lines[i].substr(0, 2), "  ");
     EXPECT_EQ(lines[i][18], ' ');
     EXPECT_NE(lines[i][19], ' ');
   }
+}
+
+// A web page's help names only what works in a page: no Escape, no SDL2,
+// no window size, data directory or demo file of its own (the address's
+// options are the page's arguments); the touch controls where the page has
+// them.
+TEST(Options, HelpOfAPageNamesOnlyItsKeys) {
+  const char *page =
+      "ramplet\n"
+      "  made with TGL (TinyGameLoom) library v. 0.1d\n"
+      "  web page (generic frontend)\n"
+      "controls:\n"
+      "  WSAD, arrows     direction buttons\n"
+      "  JKL              A, B and C buttons\n"
+      "  P                pause/resume\n"
+      "  T                take screenshot\n"
+      "  G                record a GIF (G again to stop)\n"
+      "  U/I              volume -/+\n"
+      "  N/M              speed -/+\n"
+      "  F1               show the controls\n"
+      "possible arguments (if supported):\n"
+      "  -h               print help and quit\n"
+      "  -vX              set volume to X (0 to 8)\n"
+      "  -bX              boost speed (1 to 5, 3 = normal)\n"
+      "  -d               show debug info\n"
+      "  -u               use pixel art scaling (scale2x)\n"
+      "  -S               start paused";
+  const struct {
+    uint8_t keys;
+    std::string expected;
+  } cases[] = {
+      {TGL_FE_GF_KEYS_PAGE, std::string(page) + "\n"},
+      {TGL_FE_GF_KEYS_PAGE | TGL_FE_GF_KEYS_TOUCH,
+       std::string(page) + "\n  touch            the pad, A, B, C and pause beside the picture\n"},
+  };
+  for (const auto &c : cases) {
+    TEST_GF_reset();
+    TGL_FE_GF_setKeySet(c.keys);
+    testing::internal::CaptureStdout();
+    TGL_FE_GF_printHelp();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
+  }
+  TEST_GF_reset();
 }
 
 TEST(Options, HelpOptionIsSeenBeforeAnythingElse) {

@@ -23,7 +23,7 @@ $out"
 
 help=$("$exe" -h) || fail "exit status $? with -h"
 [ "$(echo "$help" | head -1)" = ramplet ] || fail "help starts with: $(echo "$help" | head -1)"
-[ "$(echo "$help" | wc -l)" -eq 25 ] || fail "help has $(echo "$help" | wc -l) lines"
+[ "$(echo "$help" | wc -l)" -eq 26 ] || fail "help has $(echo "$help" | wc -l) lines"
 
 out=$("$exe" -p) || fail "exit status $? with -p"
 echo "$out" | grep -qx "couldn't open demo file for reading" || fail "with -p, printed:

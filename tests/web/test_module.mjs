@@ -68,11 +68,14 @@ test('the module imports only the platform calls and stays small', () => {
     'env.TGL_FE_WEB_saveFileRead',
     'env.TGL_FE_WEB_saveFileWrite',
     'env.TGL_FE_WEB_setTitle',
+    'env.TGL_FE_WEB_showOverlay',
     'env.TGL_FE_WEB_stateFileRead',
     'env.TGL_FE_WEB_stateFileWrite',
   ]);
+  // The library, the game and the layer, with the overlay's words and
+  // layout and the snapshot of a kept game: 72 KB at the most.
   const size = readFileSync(path.join(process.env.WEB_DIR, 'ramplet.wasm')).length;
-  assert.ok(size <= 64 * 1024, `ramplet.wasm is ${size} bytes`);
+  assert.ok(size <= 72 * 1024, `ramplet.wasm is ${size} bytes`);
 });
 
 test('the game names the page: its storage key, its demo, its title and its lines', () => {
@@ -267,15 +270,25 @@ test('each source holds its own keys: a release on one leaves the key another ho
      });
 
 test('start-up: the lines of the desktop program, its help, a missing demo', () => {
-  const help = execFileSync(process.env.RAMPLET, ['-h'], { encoding: 'latin1' }).split('\n');
-  if (help[help.length - 1] === '') help.pop();
+  const desktop = execFileSync(process.env.RAMPLET, ['-h'], { encoding: 'latin1' }).split('\n');
+  if (desktop[desktop.length - 1] === '') desktop.pop();
+  // The page's help is the desktop's without what does not work in a page
+  // (Escape, the window's size, the demo file's options, the data
+  // directory), naming the page; with touch controls, a line for them.
+  const leftOut = ['  escape', '  -s', '  -r', '  -p', '  -P', '  -l', '  -H'];
+  const help = desktop.filter((line) => !leftOut.some((start) => line.startsWith(start)))
+      .map((line) => (line === '  SDL2 (generic frontend)' ? '  web page (generic frontend)' : line));
+  assert.equal(help.length, desktop.length - 7);
+  assert.ok(help.includes('  F1               show the controls'));
+  const touchLine = '  touch            the pad, A, B, C and pause beside the picture';
   const cases = [
     { args: [], started: true, first: ['starting ramplet', 'run with -h for help'] },
     { args: ['-h'], started: false, all: help },
+    { args: ['-h'], touch: true, started: false, all: [...help, touchLine] },
     { args: ['-p'], started: true, has: "couldn't open demo file for reading" },
   ];
   for (const c of cases) {
-    const { run, lines } = start(c.args);
+    const { run, lines } = start(c.args, null, memoryStorage(), undefined, { touch: !!c.touch });
     assert.equal(run.started, c.started, c.args.join(' '));
     if (c.first) assert.deepEqual(lines.slice(0, c.first.length), c.first);
     if (c.all) assert.deepEqual(lines, c.all);

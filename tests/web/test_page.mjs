@@ -246,7 +246,9 @@ test('after load: the main menu at an integer scale with crisp pixels, one line 
        assert.equal(layout.width, 512);
        assert.equal(layout.height, 512);
        assert.equal(layout.rendering, 'pixelated');
-       assert.deepEqual(layout.visible, ['screen', 'controls']);
+       // Over the canvas, for a few seconds, the first start's hint (the
+       // overlay's own test looks at it).
+       assert.deepEqual(layout.visible.filter((id) => id !== 'overlay'), ['screen', 'controls']);
        assert.ok(layout.lineHeight < 2 * layout.fontSize, `the controls take ${layout.lineHeight} px`);
        // The line fits the window, also a narrow one, and the canvas shrinks
        // to a smaller whole scale.
@@ -329,17 +331,27 @@ test('keys and a controller build a tower; T downloads the PNG; the downloaded d
 test('G pressed twice downloads a GIF of consecutive frames of the game, as the in-memory ' +
          'front-end shows them',
      async () => {
-       const page = await openPage();
+       const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+       await watchNotices(context);
+       const page = await openPage('', context);
        await press(page, 'KeyJ');  // MAP 1: the round starts, the creeps move
        const recording = /^recording GIF (ramplet_([0-9a-f]{4})\.gif) \(G again to stop\)$/;
        await press(page, 'KeyG', () => waitMatch(page, recording));
        const [, name, hex] = await waitMatch(page, recording);
+       // The GIF mark over the canvas for as long as it records, the
+       // notices there too; the GIF's frames below are still the game's.
+       await page.waitForFunction(() => !document.getElementById('overlay-gif').hidden, null,
+                                  { timeout: DEADLINE });
+       assert.equal((await overlayText(page)).gif, true);
        await press(page, 'KeyD');
        await press(page, 'KeyS');
        await waitFrames(page, 20);
        const gifDownload = await downloadOf(
            page, () => press(page, 'KeyG', () => waitMatch(page, /^GIF saved: /)));
        const [, savedName, count] = await waitMatch(page, /^GIF saved: (\S+), (\d+) frames$/);
+       await page.waitForFunction(() => document.getElementById('overlay-gif').hidden, null,
+                                  { timeout: DEADLINE });
+       await waitNotice(page, `GIF saved: ${savedName}, ${count} frames`);
        assert.equal(savedName, name);
        assert.equal(gifDownload.name, name);
        // The page's recording of the same run: its frames from the start of
@@ -1352,6 +1364,275 @@ test('touch: tapping the on-screen A on the title opens MAP 1 as J does; a finge
        });
        assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
        await page.context().close();
+     });
+
+// What the page says over the canvas, as it shows: the texts of the
+// overlay's visible parts ("" for one that is hidden).
+// Every notice the page shows over the canvas, in order, into
+// window.testNotices: read as it comes, since a notice goes after a while.
+async function watchNotices(context) {
+  await context.addInitScript(() => {
+    window.testNotices = [];
+    let last = '';
+    new MutationObserver(() => {
+      const e = document.getElementById('overlay-notice');
+      const text = e && e.getClientRects().length
+          ? Array.from(e.children).map((line) => line.textContent).join('\n') : '';
+      if (text && text !== last) window.testNotices.push(text);
+      last = text;
+    }).observe(document, { subtree: true, childList: true, attributes: true });
+  });
+}
+
+// Waits until the page has shown notice over the canvas.
+async function waitNotice(page, notice) {
+  await page.waitForFunction((n) => window.testNotices.includes(n), notice,
+                             { timeout: DEADLINE });
+}
+
+function overlayText(page) {
+  return page.evaluate(() => {
+    const text = (id) => {
+      const e = document.getElementById(id);
+      return e.getClientRects().length
+          ? Array.from(e.children).map((line) => line.textContent).join('\n') : '';
+    };
+    return { notice: text('overlay-notice'), paused: text('overlay-paused'),
+             controls: text('overlay-controls'),
+             gif: document.getElementById('overlay-gif').getClientRects().length > 0 };
+  });
+}
+
+// What the canvas holds: its pixels' hash.
+const canvasHash = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let hash = 2166136261;
+  for (const b of data) hash = Math.imul(hash ^ b, 16777619) >>> 0;
+  return hash;
+});
+
+// A page clock the test can stop: while window.testStop holds a time, the
+// page's clock (performance.now) stands at it, and no frame runs; after it,
+// the page catches up as after any stall.
+async function stoppableClock(context) {
+  await context.addInitScript(() => {
+    window.testStop = null;
+    const real = performance.now.bind(performance);
+    Object.defineProperty(performance, 'now',
+                          { value: () => (window.testStop === null ? real() : window.testStop) });
+  });
+}
+
+// Where the page's own pixels over the canvas differ from the game's
+// picture, each canvas pixel shown as a square of the canvas's scale: the
+// browser's screenshot of the canvas's box against the canvas's content,
+// both of one picture. The page's clock stops meanwhile (stoppableClock),
+// so that the game's picture stands still across the screenshot (read
+// again until the canvas held the same picture before and after it).
+// Returns the count of pixels that differ, the topmost row that does (side
+// when none does) and the canvas's side.
+async function overOf(page) {
+  const box = await page.evaluate(
+      () => document.getElementById('screen').getBoundingClientRect().toJSON());
+  await page.evaluate(() => (window.testStop = performance.now()));
+  try {
+    return await stillOver(page, box);
+  } finally {
+    await page.evaluate(() => (window.testStop = null));
+  }
+}
+
+async function stillOver(page, box) {
+  const end = Date.now() + DEADLINE;
+  for (;;) {
+    assert.ok(Date.now() < end, 'the canvas never held one picture across a screenshot');
+    const before = await canvasHash(page);
+    const shot = await page.screenshot({ clip: { x: box.left, y: box.top, width: box.width,
+                                                 height: box.height }, scale: 'css' });
+    const seen = await page.evaluate(async (base64) => {
+      const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }));
+      const side = bitmap.width;
+      const shown = document.createElement('canvas');
+      shown.width = shown.height = side;
+      shown.getContext('2d').drawImage(bitmap, 0, 0);
+      const got = shown.getContext('2d').getImageData(0, 0, side, side).data;
+      const canvas = document.getElementById('screen');
+      const n = canvas.width;
+      const game = canvas.getContext('2d').getImageData(0, 0, n, n).data;
+      let differ = 0;
+      let top = side;
+      for (let y = 0; y < side; y++) {
+        for (let x = 0; x < side; x++) {
+          const at = 4 * (y * side + x);
+          const from = 4 * (Math.floor((y * n) / side) * n + Math.floor((x * n) / side));
+          if (got[at] !== game[from] || got[at + 1] !== game[from + 1] ||
+              got[at + 2] !== game[from + 2]) {
+            differ++;
+            top = Math.min(top, y);
+          }
+        }
+      }
+      return { differ, top, side };
+    }, shot.toString('base64'));
+    if ((await canvasHash(page)) === before) return seen;
+  }
+}
+
+// The overlay's pixels: nothing over the picture, a band over its bottom
+// (the notice and the paused mark), or the controls screen over all of it.
+function assertOver(seen, what, where) {
+  const { differ, top, side } = seen;
+  if (what === 'nothing') {
+    assert.equal(differ, 0, `${where}: ${differ} pixels over the picture`);
+  } else if (what === 'band') {
+    assert.ok(differ > side, `${where}: only ${differ} pixels of a band`);
+    assert.ok(top >= side / 2, `${where}: the band reaches up to row ${top} of ${side}`);
+  } else {
+    assert.ok(differ > 0.8 * side * side, `${where}: the controls screen covers ${differ} pixels`);
+  }
+}
+
+// The game's frames run: the counter passes count frames.
+async function framesRun(page, count) {
+  await waitFrames(page, count);
+}
+
+// The counter stands still while the browser draws frames of its own.
+async function framesStand(page) {
+  const at = await frameOf(page);
+  await page.evaluate(() => new Promise((resolve) => {
+    let left = 30;
+    const step = () => (--left ? requestAnimationFrame(step) : resolve());
+    requestAnimationFrame(step);
+  }));
+  assert.equal(await frameOf(page), at, 'a frame ran');
+}
+
+test('the overlay over the canvas, with and without a touch screen: the first start\'s hint ' +
+         'and the paused mark there, then gone; the controls screen stops the frames and any key ' +
+         'closes it, doing nothing else; the canvas, the screenshot and the demo stay the game\'s',
+     async () => {
+       // Width, height, touch screen.
+       for (const [width, height, touch] of [[800, 600, false], [390, 844, true],
+                                             [844, 390, true]]) {
+         const where = `${width} x ${height}${touch ? ' touch' : ''}`;
+         const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch,
+                                                    isMobile: touch });
+         // -S: paused from the very start, and no save yet: the hint.
+         await watchNotices(context);
+         await stoppableClock(context);
+         const page = await openTab(context, '?-S');
+         const tap = async (selector) => (touch ? page.tap(selector) : page.click(selector));
+         const pauseKey = async (line) => {
+           if (touch) {
+             await page.touchscreen.tap(...(await controlAt(page, 'p')));
+             await waitLine(page, line);
+           } else {
+             await press(page, 'KeyP', () => waitLine(page, line));
+           }
+         };
+         const paused = touch ? 'paused\nP or || to play' : 'paused\nP to play';
+         const hint = touch ? 'tap controls below for help' : 'F1 shows the controls';
+         assert.deepEqual(await overlayText(page),
+                          { notice: hint, paused, controls: '', gif: false }, where);
+         const withHint = await overOf(page);
+         assertOver(withHint, 'band', `${where}, the hint`);
+         // The hint goes after a few seconds; the paused mark stays, lower.
+         await page.waitForFunction(
+             () => !document.getElementById('overlay-notice').getClientRects().length, null,
+             { timeout: DEADLINE });
+         assert.deepEqual(await overlayText(page),
+                          { notice: '', paused, controls: '', gif: false }, where);
+         const mark = await overOf(page);
+         assertOver(mark, 'band', `${where}, the paused mark`);
+         assert.ok(mark.top > withHint.top && mark.differ < withHint.differ, where);
+         assert.equal(await frameOf(page), 0, where);
+         const controlsShown = () => page.waitForFunction(
+             () => !document.getElementById('overlay-controls').hidden, null,
+             { timeout: DEADLINE });
+         const openControls = async () => {
+           if (touch) {
+             await tap('#controls-show');
+             await controlsShown();
+           } else {
+             await press(page, 'F1', controlsShown);
+           }
+         };
+         // The controls screen stands alone over the picture, the mark
+         // under it hidden; Escape (a key the game does not use; it ends
+         // nothing), or the on-screen B, closes it, the mark comes back.
+         await openControls();
+         const alone = await overlayText(page);
+         assert.deepEqual([alone.notice, alone.paused, alone.gif], ['', '', false], where);
+         assertOver(await overOf(page), 'controls', `${where}, the controls screen paused`);
+         if (touch) await page.touchscreen.tap(...(await controlAt(page, 'k')));
+         else await press(page, 'Escape', () => page.waitForFunction(
+             () => document.getElementById('overlay-controls').hidden, null, { timeout: DEADLINE }));
+         await page.waitForFunction(() => document.getElementById('overlay-controls').hidden, null,
+                                    { timeout: DEADLINE });
+         assert.deepEqual(await overlayText(page),
+                          { notice: '', paused, controls: '', gif: false }, where);
+
+         // T while paused: the notice names the file; the PNG is the canvas,
+         // which is the game's screen.
+         const shot = touch ? null : await downloadOf(
+             page, () => press(page, 'KeyT', () => waitLine(page, 'screenshot taken')));
+         if (shot) {
+           await waitNotice(page, `screenshot taken\n${shot.name}`);
+           assertOver(await overOf(page), 'band', `${where}, paused`);
+           assert.deepEqual(await pngScreen(page, shot.bytes), (await canvasScreen(page)).screen);
+         }
+
+         // Playing: nothing over the picture.
+         await pauseKey('resumed');
+         await page.waitForFunction(() => document.getElementById('overlay').hidden, null,
+                                    { timeout: DEADLINE });
+         await framesRun(page, 5);
+         assertOver(await overOf(page), 'nothing', `${where}, playing`);
+
+         // The controls screen (F1, or the controls link): no frame runs
+         // while it shows; the key that closes it does nothing else.
+         await openControls();
+         const controls = await overlayText(page);
+         assert.equal(controls.controls.split('\n')[0], 'controls', where);
+         assert.ok(controls.controls.includes(touch ? 'any key or button closes it'
+                                                    : 'any key closes it'), where);
+         assert.ok(controls.controls.includes('F1 this screen'), where);
+         assert.ok(!controls.controls.includes('Esc'), where);
+         assertOver(await overOf(page), 'controls', `${where}, the controls screen`);
+         await framesStand(page);
+         // A (the on-screen A, or J): it would open MAP 1.
+         if (touch) {
+           await page.touchscreen.tap(...(await controlAt(page, 'j')));
+         } else {
+           await page.keyboard.down('KeyJ');
+         }
+         await page.waitForFunction(() => document.getElementById('overlay').hidden, null,
+                                    { timeout: DEADLINE });
+         await framesRun(page, 5);
+         if (!touch) await page.keyboard.up('KeyJ');
+         await framesRun(page, 5);
+         assertOver(await overOf(page), 'nothing', `${where}, closed`);
+         await pauseKey('paused');
+         assertOver(await overOf(page), 'band', `${where}, paused again`);
+
+         // The game never saw A: the canvas shows the title as the
+         // in-memory front-end does without a button, and the page's demo
+         // holds no button.
+         const shown = await canvasScreen(page);
+         const demo = await downloadOf(page, () => tap('#demo-save'));
+         assert.deepEqual(demoRecords(demo.bytes).map(([, b]) => b), ['00'], where);
+         await withDir((dir) => {
+           writeFileSync(path.join(dir, 'empty.rec'), '');
+           const expected = reference(path.join(dir, 'empty.rec'), shown.frame + 1);
+           assert.equal(shown.hash, expected.frames[shown.frame].hash, `${where}: frame ${shown.frame}`);
+           assert.equal(expected.end.state, 0, where);
+         });
+         assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+         await context.close();
+       }
      });
 
 // The page's zip (web/ramplet-web.zip, packed as make web-zip packs it):
