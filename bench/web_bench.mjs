@@ -4,7 +4,7 @@
 // runs them, against the in-memory front-end's (bench_replay_rate). Run by
 // run_benchmarks.sh:
 //
-//   node bench/web_bench.mjs WEB_DIR DEMO NATIVE [LOADS] [RUNS]
+//   node bench/web_bench.mjs WEB_DIR DEMO NATIVE [LOADS] [RUNS] [LONG_DEMO]
 //
 // Prints "first_frame MS" (the median of LOADS loads, default 10, each in
 // a fresh browser profile, from the start of the navigation), then, for
@@ -17,12 +17,20 @@
 // context's output timestamp), and "sound_output_delay MEDIAN", the
 // browser's own part of it: how far its rendering runs ahead of its output
 // (the context's current time against the output timestamp's).
+//
+// With LONG_DEMO (a demo of many frames), coming back to the game it
+// holds: the demo is put in the page's storage as the page keeps it, with a
+// record every second of play as the page's keeping adds them, and the
+// page is loaded: "resume_replay FRAMES MS", the median of 3 loads with no
+// snapshot (the whole demo replayed, in slices), and "resume_snapshot
+// FRAMES MS", the median of LOADS loads with the snapshot the page keeps,
+// each from the start of the navigation to the first picture.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 
 import { DEADLINE, launchBrowser, startServer, stop } from '../tests/web/browser.mjs';
 
-const [webDir, demoFile, native, loads = '10', runs = '7'] = process.argv.slice(2);
+const [webDir, demoFile, native, loads = '10', runs = '7', longDemo] = process.argv.slice(2);
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const { server, origin } = await startServer(webDir);
@@ -81,6 +89,7 @@ try {
   for (const name of Object.keys(times))
     console.log(`${name} ${frames[name]} ${median(times[name]).toFixed(1)}`);
   await context.close();
+  if (longDemo) await resumeTimes(browser, origin, longDemo, Number(loads));
   const sounds = await soundLatencies(browser, origin, 10);
   const latencies = sounds.map(([latency]) => latency);
   console.log(`sound_latency ${median(latencies).toFixed(1)} ${Math.max(...latencies).toFixed(1)}`);
@@ -178,4 +187,75 @@ async function soundLatencies(browser, origin, count) {
   }
   await context.close();
   return latencies;
+}
+
+// The demo's text with a record of the buttons in force at the end of every
+// second of play (25 frames) that has none, as the page's keeping writes
+// them.
+function withKeepRecords(text) {
+  const records = text.split('\n').filter(Boolean);
+  let out = '';
+  let buttons = '00';
+  let last = -1;
+  const hold = (frame) => {
+    out += `${frame.toString(16).padStart(8, '0')} ${buttons}\n`;
+    last = frame;
+  };
+  for (const record of records) {
+    const frame = parseInt(record.slice(0, 8), 16);
+    for (let f = (Math.floor((last + 1) / 25) + 1) * 25 - 1; f < frame; f += 25) hold(f);
+    out += `${record}\n`;
+    last = frame;
+    buttons = record.slice(9, 11);
+  }
+  return out;
+}
+
+// Coming back to the game of a long demo in the page's storage.
+async function resumeTimes(browser, origin, file, loads) {
+  const text = withKeepRecords(readFileSync(file).toString('latin1'));
+  const frames = parseInt(text.slice(text.lastIndexOf('\n', text.length - 2) + 1).slice(0, 8), 16) + 1;
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  // The page's storage, written from a page of the same address that is
+  // not the game: the demo in the items the page keeps it in (16384
+  // characters each, NAME.rec, NAME.rec.1, ...; see ramplet.js).
+  const atStorage = async (body, arg) => {
+    await page.goto(`${origin}/package.json`);
+    return page.evaluate(body, arg);
+  };
+  await atStorage((demo) => {
+    localStorage.clear();
+    for (let i = 0; i * 16384 <= demo.length; i++) {
+      localStorage.setItem(i ? `ramplet.rec.${i}` : 'ramplet.rec', demo.slice(i * 16384, (i + 1) * 16384));
+    }
+  }, text);
+  const load = async (pattern) => {
+    const lines = [];
+    const listen = (message) => lines.push(message.text());
+    page.on('console', listen);
+    await page.goto(`${origin}/index.html`);
+    await page.waitForFunction(() => window.ramplet && window.ramplet.firstFrameAt !== null, null,
+                               { timeout: DEADLINE * 5 });
+    const ms = await page.evaluate(() => window.ramplet.firstFrameAt);
+    page.off('console', listen);
+    if (!lines.some((line) => pattern.test(line))) {
+      throw new Error(`no ${pattern} in the page's lines: ${lines.join(' | ')}`);
+    }
+    return ms;
+  };
+  const replays = [];
+  for (let i = 0; i < 3; i++) {
+    await atStorage(() => localStorage.removeItem('ramplet.state'));
+    replays.push(await load(/^continuing the game of ramplet\.rec by replaying it/));
+  }
+  // The page has kept the game once the replay stood: from here on it
+  // comes back from the snapshot (kept again as each load goes).
+  const snapshots = [];
+  for (let i = 0; i < loads; i++) {
+    snapshots.push(await load(/^continuing the game of ramplet\.rec \(ramplet\.state at frame/));
+  }
+  console.log(`resume_replay ${frames} ${median(replays).toFixed(1)}`);
+  console.log(`resume_snapshot ${frames} ${median(snapshots).toFixed(1)}`);
+  await context.close();
 }

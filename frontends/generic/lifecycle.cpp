@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "tgl_generic.h"
+#include "tgl_gf_resume.h"
 
 // Every member null: the defaults of tgl_gf_platform.h.
 static const TGL_FE_GF_Platform TGL_FE_GF_noPlatform = {};
@@ -89,6 +90,33 @@ uint8_t TGL_FE_GF_demoFileCut(uint32_t written) {
 
 void TGL_FE_GF_demoFileClose(void) {
   if (TGL_FE_GF_platform->demoFileClose) TGL_FE_GF_platform->demoFileClose();
+}
+
+uint8_t TGL_FE_GF_demoFileSync(void) {
+  return TGL_FE_GF_platform->demoFileSync ? TGL_FE_GF_platform->demoFileSync() : TGL_FE_GF_FILE_OK;
+}
+
+uint8_t TGL_FE_GF_fileRename(const char *from, const char *to) {
+  if (!TGL_FE_GF_mayWrite()) return TGL_FE_GF_FILE_LOCKED;
+  return TGL_FE_GF_platform->fileRename ? TGL_FE_GF_platform->fileRename(from, to)
+                                        : TGL_FE_GF_FILE_FAILED;
+}
+
+int32_t TGL_FE_GF_stateFileRead(uint8_t *bytes, uint32_t size) {
+  return TGL_FE_GF_platform->stateFileRead
+             ? TGL_FE_GF_platform->stateFileRead(TGL_FE_GF_stateFileName(), bytes, size)
+             : -1;
+}
+
+uint8_t TGL_FE_GF_stateFileWrite(const uint8_t *bytes, uint32_t size) {
+  if (!TGL_FE_GF_mayWrite()) return TGL_FE_GF_FILE_LOCKED;
+  return TGL_FE_GF_platform->stateFileWrite
+             ? TGL_FE_GF_platform->stateFileWrite(TGL_FE_GF_stateFileName(), bytes, size)
+             : TGL_FE_GF_FILE_FAILED;
+}
+
+uint32_t TGL_FE_GF_programIdentity(void) {
+  return TGL_FE_GF_platform->programIdentity ? TGL_FE_GF_platform->programIdentity() : 0;
 }
 
 uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size) {
@@ -175,6 +203,7 @@ uint8_t TGL_FE_GF_startUp(int argc, char **argv, const TGL_FE_GF_Platform *platf
       return TGL_FE_GF_START_HELP;
     }
   }
+  TGL_FE_GF_chooseResume();
   TGL_FE_GF_applyOptions();
   TGL_FE_GF_resetScreen();
   TGL_FE_GF_takeVolume();
@@ -201,11 +230,13 @@ uint8_t TGL_FE_GF_startUp(int argc, char **argv, const TGL_FE_GF_Platform *platf
   }
   if (TGL_FE_GF_parameters['d']) TGL_FE_GF_printLine("initializing client program");
   TGL_FE_init();
-  TGL_FE_GF_demoStart();
+  TGL_FE_GF_startDemoOrResume();
   // A replay that ended at once may have paused the game.
   TGL_FE_GF_followPause();
   TGL_FE_GF_firstStartHint();
   TGL_FE_GF_showOverlay();
+  // A game resumed from its snapshot is on the screen before any frame.
+  if (TGL_FE_GF_resumedPicture() && p->present) p->present(TGL_FE_GF_screen);
   return TGL_FE_GF_START_RUN;
 }
 
@@ -233,6 +264,7 @@ uint8_t TGL_FE_GF_pass(uint32_t time) {
   }
   // The game asked to end, or the user did: the recording ends with the run.
   if (!TGL_FE_GF_running) TGL_FE_GF_endGif();
+  TGL_FE_GF_keepAfterPass(time);
   return shown;
 }
 
@@ -247,6 +279,7 @@ uint8_t TGL_FE_GF_step(void) {
 void TGL_FE_GF_shutDown(void) {
   TGL_FE_GF_stop();
   TGL_FE_GF_endGif();
+  TGL_FE_GF_keepAtEnd();
   TGL_FE_GF_demoEnd();
   if (TGL_FE_GF_commandLine) TGL_FE_GF_nameLine("ending ");
   if (TGL_FE_GF_platform->end) TGL_FE_GF_platform->end();

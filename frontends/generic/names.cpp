@@ -9,6 +9,8 @@
 static char TGL_FE_GF_gameName[TGL_FE_GF_NAME_SIZE];
 static char TGL_FE_GF_saveName[TGL_FE_GF_NAME_SIZE];
 static char TGL_FE_GF_demoName[TGL_FE_GF_NAME_SIZE];
+static char TGL_FE_GF_stateName[TGL_FE_GF_NAME_SIZE];
+static char TGL_FE_GF_keptName[TGL_FE_GF_NAME_SIZE];
 static char TGL_FE_GF_pausedTitle[TGL_FE_GF_NAME_SIZE];
 
 uint8_t TGL_FE_GF_safeName(const char *name) {
@@ -28,6 +30,7 @@ static void TGL_FE_GF_makeNames(void) {
   TGL_FE_GF_appendText(TGL_FE_GF_gameName, name);
   TGL_FE_GF_appendText(TGL_FE_GF_appendText(TGL_FE_GF_saveName, name), ".sav");
   TGL_FE_GF_appendText(TGL_FE_GF_appendText(TGL_FE_GF_demoName, name), ".rec");
+  TGL_FE_GF_appendText(TGL_FE_GF_appendText(TGL_FE_GF_stateName, name), ".state");
   TGL_FE_GF_appendText(TGL_FE_GF_appendText(TGL_FE_GF_pausedTitle, name), " (paused)");
 }
 
@@ -44,6 +47,19 @@ const char *TGL_FE_GF_saveFileName(void) {
 const char *TGL_FE_GF_demoFileName(void) {
   TGL_FE_GF_makeNames();
   return TGL_FE_GF_demoName;
+}
+
+const char *TGL_FE_GF_stateFileName(void) {
+  TGL_FE_GF_makeNames();
+  return TGL_FE_GF_stateName;
+}
+
+const char *TGL_FE_GF_keptDemoName(uint8_t number) {
+  TGL_FE_GF_makeNames();
+  char digit[2] = {(char)('0' + number % 10), 0};
+  char *end = TGL_FE_GF_appendText(TGL_FE_GF_keptName, TGL_FE_GF_gameName);
+  TGL_FE_GF_appendText(TGL_FE_GF_appendText(TGL_FE_GF_appendText(end, "."), digit), ".rec");
+  return TGL_FE_GF_keptName;
 }
 
 const char *TGL_FE_GF_title(uint8_t paused) {

@@ -1,5 +1,6 @@
 // The layer's reset: each module puts back its own state.
 #include "tgl_generic.h"
+#include "tgl_gf_resume.h"
 
 void TGL_FE_GF_reset(void) {
   TGL_FE_GF_resetGif();
@@ -10,6 +11,7 @@ void TGL_FE_GF_reset(void) {
   TGL_FE_GF_resetScreen();
   TGL_FE_GF_resetSave();
   TGL_FE_GF_resetAudio();
+  TGL_FE_GF_resetResume();
   TGL_FE_GF_resetNotice();
   TGL_FE_GF_resetLifecycle();
 }

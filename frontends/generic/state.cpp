@@ -102,12 +102,13 @@ uint8_t TGL_FE_GF_saveState(const TGL_FE_GF_StateOwn *own, uint8_t *data, size_t
   return 1;
 }
 
-uint8_t TGL_FE_GF_loadState(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size) {
-  TGL_FE_GF_StateLists lists;
-  TGL_FE_GF_stateLists(own, &lists);
-  if (size != TGL_FE_GF_STATE_HEADER_SIZE + TGL_FE_GF_bodySize(&lists)) return 0;
+// Whether data is a state of this build whose every list's owner accepts
+// its candidate bytes.
+static uint8_t TGL_FE_GF_stateAccepted(const TGL_FE_GF_StateLists *lists, const uint8_t *data,
+                                       size_t size) {
+  if (size != TGL_FE_GF_STATE_HEADER_SIZE + TGL_FE_GF_bodySize(lists)) return 0;
   uint8_t header[TGL_FE_GF_STATE_HEADER_SIZE];
-  TGL_FE_GF_stateHeader(&lists, header);
+  TGL_FE_GF_stateHeader(lists, header);
   for (uint8_t i = 0; i < TGL_FE_GF_STATE_HEADER_SIZE; i++)
     if (data[i] != header[i]) return 0;
 
@@ -116,14 +117,41 @@ uint8_t TGL_FE_GF_loadState(const TGL_FE_GF_StateOwn *own, const uint8_t *data, 
   const uint8_t *candidates[256];
   const uint8_t *at = data + TGL_FE_GF_STATE_HEADER_SIZE;
   for (uint8_t l = 0; l < TGL_FE_GF_STATE_LISTS; l++) {
-    for (uint8_t i = 0; i < lists.counts[l]; i++) {
+    for (uint8_t i = 0; i < lists->counts[l]; i++) {
       candidates[i] = at;
+      at += lists->blocks[l][i].size;
+    }
+    if (!lists->checks[l](candidates)) return 0;
+  }
+  return 1;
+}
+
+uint8_t TGL_FE_GF_checkState(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size) {
+  TGL_FE_GF_StateLists lists;
+  TGL_FE_GF_stateLists(own, &lists);
+  return TGL_FE_GF_stateAccepted(&lists, data, size);
+}
+
+const uint8_t *TGL_FE_GF_stateBlock(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size,
+                                    uint8_t list, uint8_t block) {
+  TGL_FE_GF_StateLists lists;
+  TGL_FE_GF_stateLists(own, &lists);
+  if (list >= TGL_FE_GF_STATE_LISTS || block >= lists.counts[list]) return 0;
+  if (size != TGL_FE_GF_STATE_HEADER_SIZE + TGL_FE_GF_bodySize(&lists)) return 0;
+  const uint8_t *at = data + TGL_FE_GF_STATE_HEADER_SIZE;
+  for (uint8_t l = 0; l < TGL_FE_GF_STATE_LISTS; l++)
+    for (uint8_t i = 0; i < lists.counts[l]; i++) {
+      if (l == list && i == block) return at;
       at += lists.blocks[l][i].size;
     }
-    if (!lists.checks[l](candidates)) return 0;
-  }
+  return 0;
+}
 
-  at = data + TGL_FE_GF_STATE_HEADER_SIZE;
+uint8_t TGL_FE_GF_loadState(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size) {
+  TGL_FE_GF_StateLists lists;
+  TGL_FE_GF_stateLists(own, &lists);
+  if (!TGL_FE_GF_stateAccepted(&lists, data, size)) return 0;
+  const uint8_t *at = data + TGL_FE_GF_STATE_HEADER_SIZE;
   for (uint8_t l = 0; l < TGL_FE_GF_STATE_LISTS; l++)
     for (uint8_t i = 0; i < lists.counts[l]; i++) {
       memcpy(lists.blocks[l][i].data, at, lists.blocks[l][i].size);

@@ -6,9 +6,9 @@
 // Each module's state belongs to that module and is written only through
 // its functions: the options and run state (tgl_gf_options.h), the demo,
 // the keys, the frame scheduling, the screen, the save memory, the sound,
-// the GIF recording, the life cycle. The helpers (names, demo records,
-// pictures, the sample player, text, the save-state format) keep no state
-// that lasts and call no platform.
+// the GIF recording, keeping the game (tgl_gf_resume.h), the life cycle.
+// The helpers (names, demo records, pictures, the sample player, text, the
+// save-state format) keep no state that lasts and call no platform.
 #ifndef TGL_GENERIC_H
 #define TGL_GENERIC_H
 
@@ -23,6 +23,7 @@
 #include "tgl_gf_notice.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
+#include "tgl_gf_resume.h"
 #include "tgl_gf_save.h"
 #include "tgl_gf_screen.h"
 #include "tgl_gf_sound.h"

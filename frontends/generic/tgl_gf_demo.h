@@ -113,6 +113,65 @@ uint8_t TGL_FE_GF_demoEndRecord(char *record);
 // Back to program start: no mode, no file, every demo value at its start.
 void TGL_FE_GF_resetDemo(void);
 
+// Keeping the demo ------------------------------------------------------------
+
+// Demos that -r keeps instead of emptying them: NAME.1.rec (the last) to
+// NAME.3.rec (see TGL_FE_GF_keptDemoName). -r over a demo file that holds
+// anything first moves it to NAME.1.rec (and those before it a number up,
+// the oldest given up) and says so; if it cannot, it records nothing.
+#define TGL_FE_GF_DEMOS_KEPT 3
+
+// Keeping the game (tgl_gf_resume.h) ----------------------------------------
+
+// Where a recording stands, for a snapshot: after frame - 1 has run, the
+// demo file's first length bytes (their FNV-1a hash) hold every record
+// written, and none is waiting: their buttons, the last one's, are in
+// force. A replay of those bytes from frame 0 brings the game to the same
+// point, and each record after them goes on from it as in that replay.
+typedef struct TGL_FE_GF_DemoMark {
+  uint64_t hash;
+  uint32_t frame;
+  uint32_t length;
+  // The frame of the last record (with hasLast), and the unreadable lines
+  // before length.
+  uint32_t lastFrame;
+  uint32_t skipped;
+  uint8_t buttons;
+  uint8_t hasLast;
+  uint8_t unused[6];
+} TGL_FE_GF_DemoMark;
+// The mark a snapshot holds: this module writes it (TGL_FE_GF_takeDemoMark)
+// and loading a snapshot copies one in.
+extern TGL_FE_GF_DemoMark TGL_FE_GF_demoMark;
+// 1 when a mark's fields are such as this module writes.
+uint8_t TGL_FE_GF_demoMarkValid(const TGL_FE_GF_DemoMark *mark);
+// While recording, makes the file say where the game stands: a record of
+// the last frame run with the buttons in force, unless the last record
+// names that frame already. It changes nothing in a replay, which then
+// runs up to that frame. 1 while the recording goes on (a write that fails
+// stops it, with its line).
+uint8_t TGL_FE_GF_demoHold(void);
+// Sets TGL_FE_GF_demoMark to where the recording stands: 1, or 0 when
+// nothing is recorded.
+uint8_t TGL_FE_GF_takeDemoMark(void);
+// Opens the demo file for a resume (-H; the options of -l set): 1 when it
+// is open for reading; else the run goes on without it: a missing file is
+// recorded from frame 0, one that cannot be read (its line printed) or is
+// not a regular file is left as it is and nothing is recorded.
+uint8_t TGL_FE_GF_demoOpenForResume(void);
+// With the file open for reading from its start: reads mark's length bytes
+// and the next record; 1 when their hash is the mark's and that record
+// applies in the mark's frame or later, as in a replay from frame 0.
+uint8_t TGL_FE_GF_demoCheckMark(const TGL_FE_GF_DemoMark *mark);
+// After TGL_FE_GF_demoCheckMark accepted TGL_FE_GF_demoMark and the
+// snapshot's state is in: the replay goes on from the mark, a rewind of the
+// records after it (or its end at once).
+void TGL_FE_GF_demoContinueAtMark(void);
+// The replay of the whole file open for reading, from its first byte (a
+// rewind with P): 1, or 0 when it cannot be read again (then nothing is
+// replayed or recorded, with the line).
+uint8_t TGL_FE_GF_demoReplayAll(void);
+
 #ifdef __cplusplus
 }
 #endif

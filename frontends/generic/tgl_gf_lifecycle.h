@@ -41,13 +41,16 @@ extern "C" {
 //   4. The platform's start (with -d, "initializing frontend" before it),
 //      its title and the client's icon.
 //   5. With -d, "initializing client program"; the client's start
-//      (TGL_FE_init); the demo file the options ask for.
+//      (TGL_FE_init); the demo file the options ask for, or with -H alone
+//      the resume of the game the demo holds (tgl_gf_resume.h), whose
+//      picture, when it stands at once, is presented there.
 uint8_t TGL_FE_GF_startUp(int argc, char **argv, const TGL_FE_GF_Platform *platform);
 // One pass of a main loop, between the platform's events and its sleep,
 // at time (ms on the platform's clock): when a frame is due, the
 // front-end keys and the frames due (TGL_FE_GF_framePass); the platform's
 // present when they ran; the title when the pause changed; Escape ends the
-// run; a GIF recording ends with a run that ends in the pass. Returns 1
+// run; a GIF recording ends with a run that ends in the pass; a -H run
+// that records keeps its game when a second of play has gone by. Returns 1
 // when the frames ran (the picture is new). A platform with a quit event
 // calls TGL_FE_GF_stop before its next pass instead.
 uint8_t TGL_FE_GF_pass(uint32_t time);
@@ -55,8 +58,8 @@ uint8_t TGL_FE_GF_pass(uint32_t time);
 // step and the frame, its picture drawn (no front-end keys, no clock).
 // Returns what the game returned; after a 0 TGL_FE_GF_running is 0.
 uint8_t TGL_FE_GF_step(void);
-// Ends the run: a GIF recording ends (and is saved), a recording gets its
-// demo end record and the file is closed, "ending NAME" (with a command
+// Ends the run: a GIF recording ends (and is saved), a -H run keeps its
+// game, a recording gets its demo end record and the file is closed, "ending NAME" (with a command
 // line), the platform's end. TGL_FE_GF_running is 0 afterwards.
 void TGL_FE_GF_shutDown(void);
 

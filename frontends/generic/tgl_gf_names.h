@@ -26,6 +26,11 @@ const char *TGL_FE_GF_name(void);
 // "NAME.sav" and "NAME.rec".
 const char *TGL_FE_GF_saveFileName(void);
 const char *TGL_FE_GF_demoFileName(void);
+// "NAME.state": the snapshot of the game a -H run keeps (tgl_gf_resume.h).
+const char *TGL_FE_GF_stateFileName(void);
+// "NAME.N.rec" for N = number (1..9): a demo that -r kept instead of
+// emptying it. Valid until the next call.
+const char *TGL_FE_GF_keptDemoName(uint8_t number);
 // The window's title: "NAME", or "NAME (paused)" while paused.
 const char *TGL_FE_GF_title(uint8_t paused);
 

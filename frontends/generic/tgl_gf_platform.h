@@ -48,6 +48,8 @@ extern "C" {
 // The name is not a regular file (a link, a pipe, a directory, a device):
 // it is left alone, the demo is off; the platform has said so once.
 #define TGL_FE_GF_FILE_KEPT 4
+// Reading: there is no file of that name.
+#define TGL_FE_GF_FILE_MISSING 5
 
 // Results of reading the save file.
 #define TGL_FE_GF_SAVE_MISSING 0  // no save file: the memory starts at 0
@@ -132,7 +134,8 @@ typedef struct TGL_FE_GF_Platform {
   // The demo file (the layer names it: NAME.rec) ----------------------------------
 
   // Opens the demo file in one of the modes above; one demo file at a time.
-  // Returns TGL_FE_GF_FILE_OK, _FAILED, _LOCKED (writing) or _KEPT. Null:
+  // Returns TGL_FE_GF_FILE_OK, _FAILED, _LOCKED (writing), _KEPT or, for
+  // reading a name that does not exist, _MISSING. Null:
   // TGL_FE_GF_FILE_FAILED (no demo file: "couldn't open demo file ...").
   uint8_t (*demoFileOpen)(const char *name, uint8_t mode);
   // The next byte of the demo file opened for reading, or -1 at its end or
@@ -153,6 +156,18 @@ typedef struct TGL_FE_GF_Platform {
   uint8_t (*demoFileCut)(uint32_t written);
   // Closes the demo file if one is open. Null: nothing to close.
   void (*demoFileClose)(void);
+  // Makes what demoFileWrite has written to the demo file open for writing
+  // durable against a power cut as well (the layer calls it before each
+  // snapshot, so a snapshot never names demo bytes that a power cut can
+  // take back): TGL_FE_GF_FILE_OK or _FAILED. Null: _OK (the writes are as
+  // durable as the platform makes them).
+  uint8_t (*demoFileSync)(void);
+  // Renames the file from to to, replacing what to names, never following
+  // a link under either name, durably (the demos -r keeps, NAME.1.rec ..).
+  // TGL_FE_GF_FILE_OK, _MISSING when from does not exist (nothing is
+  // renamed), or _FAILED. Null: _FAILED (no demo is kept: -r over one
+  // records nothing).
+  uint8_t (*fileRename)(const char *from, const char *to);
 
   // The save file (NAME.sav) and the lock of the place -----------------------------
 
@@ -174,6 +189,23 @@ typedef struct TGL_FE_GF_Platform {
   // TGL_FE_GF_FILE_OK on success. Null: TGL_FE_GF_FILE_OK, nothing written
   // (the memory is all there is).
   uint8_t (*saveFileWrite)(const char *name, const uint8_t *bytes, uint8_t size);
+
+  // Keeping the game: the snapshot (NAME.state, see tgl_gf_resume.h) ------------
+
+  // Reads the snapshot file: up to size bytes into bytes; returns how many
+  // were read, or -1 when there is none to use (missing, unreadable, or not
+  // a regular file: never read through a link). Null: -1 (the demo is
+  // replayed instead).
+  int32_t (*stateFileRead)(const char *name, uint8_t *bytes, uint32_t size);
+  // Replaces the snapshot file with size bytes, atomically and durably,
+  // never following a link under its name: TGL_FE_GF_FILE_OK or _FAILED.
+  // Null: _FAILED (no snapshot is kept; the next start replays the demo).
+  uint8_t (*stateFileWrite)(const char *name, const uint8_t *bytes, uint32_t size);
+  // A number that tells this build of the program from others (on a POSIX
+  // system a hash of the executable's bytes): a snapshot another build
+  // made is never used. Null: 0 (builds are told apart by the state's
+  // layout alone).
+  uint32_t (*programIdentity)(void);
 
   // New files: screenshots ------------------------------------------------------
 
@@ -232,12 +264,18 @@ uint8_t TGL_FE_GF_demoFileRestart(void);
 uint8_t TGL_FE_GF_demoFileWrite(const char *bytes, uint8_t length);
 uint8_t TGL_FE_GF_demoFileCut(uint32_t written);
 void TGL_FE_GF_demoFileClose(void);
+uint8_t TGL_FE_GF_demoFileSync(void);
+uint8_t TGL_FE_GF_fileRename(const char *from, const char *to);
 // The platform's mayWrite, asked once a run: the first answer 0 prints
 // "another NAME runs in this directory: not writing NAME.sav or NAME.rec".
 uint8_t TGL_FE_GF_mayWrite(void);
 // The save file NAME.sav.
 uint8_t TGL_FE_GF_saveFileRead(uint8_t *bytes, uint8_t size);
 uint8_t TGL_FE_GF_saveFileWrite(const uint8_t *bytes, uint8_t size);
+// The snapshot file NAME.state.
+int32_t TGL_FE_GF_stateFileRead(uint8_t *bytes, uint32_t size);
+uint8_t TGL_FE_GF_stateFileWrite(const uint8_t *bytes, uint32_t size);
+uint32_t TGL_FE_GF_programIdentity(void);
 uint8_t TGL_FE_GF_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
                              uint8_t replace);
 uint8_t TGL_FE_GF_nameTaken(const char *name);

@@ -67,6 +67,15 @@ uint8_t TGL_FE_GF_saveState(const TGL_FE_GF_StateOwn *own, uint8_t *data, size_t
 // own->valid), and only when all of them accept it are the blocks copied in.
 // 1 when loaded; 0, and nothing changed, otherwise.
 uint8_t TGL_FE_GF_loadState(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size);
+// The same checks as TGL_FE_GF_loadState, and nothing copied: 1 when that
+// load would succeed.
+uint8_t TGL_FE_GF_checkState(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size);
+// Where the candidate bytes of block (0..) of list (0 the library's, 1 the
+// client's, 2 the front-end's) lie in a state of TGL_FE_GF_stateSize(own)
+// bytes, or null for another size or no such block. The header is not
+// checked.
+const uint8_t *TGL_FE_GF_stateBlock(const TGL_FE_GF_StateOwn *own, const uint8_t *data, size_t size,
+                                    uint8_t list, uint8_t block);
 
 #ifdef __cplusplus
 }

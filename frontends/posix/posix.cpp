@@ -208,7 +208,7 @@ static uint8_t TGL_FE_POSIX_openDemo(const char *name, int flags, int *fd) {
     // A link, a pipe without a reader (or a socket), a directory.
     if (guard && (errno == ELOOP || errno == ENXIO || errno == EISDIR))
       return TGL_FE_POSIX_demoFileNotRegular(name);
-    return TGL_FE_GF_FILE_FAILED;
+    return errno == ENOENT && !(flags & O_CREAT) ? TGL_FE_GF_FILE_MISSING : TGL_FE_GF_FILE_FAILED;
   }
   struct stat st;
   if (fstat(*fd, &st) != 0) {
@@ -308,6 +308,21 @@ uint8_t TGL_FE_POSIX_demoFileCut(uint32_t written) {
 void TGL_FE_POSIX_demoFileClose(void) {
   if (TGL_FE_GF_recordFile) fclose(TGL_FE_GF_recordFile);
   TGL_FE_GF_recordFile = NULL;
+}
+
+uint8_t TGL_FE_POSIX_demoFileSync(void) {
+  if (!TGL_FE_GF_recordFile) return TGL_FE_GF_FILE_FAILED;
+  return fdatasync(fileno(TGL_FE_GF_recordFile)) == 0 ? TGL_FE_GF_FILE_OK : TGL_FE_GF_FILE_FAILED;
+}
+
+uint8_t TGL_FE_POSIX_fileRename(const char *from, const char *to) {
+  if (!TGL_FE_POSIX_mayWrite()) return TGL_FE_GF_FILE_LOCKED;
+  // rename() works on the names themselves: a link under either is moved
+  // or replaced, never followed.
+  if (rename(from, to) != 0)
+    return errno == ENOENT ? TGL_FE_GF_FILE_MISSING : TGL_FE_GF_FILE_FAILED;
+  TGL_FE_POSIX_syncDirectoryOf(to);
+  return TGL_FE_GF_FILE_OK;
 }
 
 // The save file ----------------------------------------------------------------
@@ -476,6 +491,71 @@ uint8_t TGL_FE_POSIX_saveFileWrite(const char *name, const uint8_t *bytes, uint8
   return TGL_FE_GF_FILE_OK;
 }
 
+// The snapshot ----------------------------------------------------------------------
+
+int32_t TGL_FE_POSIX_stateFileRead(const char *name, uint8_t *bytes, uint32_t size) {
+  // Never through a link, never waiting on a pipe: only a regular file.
+  int fd = open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  uint32_t done = 0;
+  while (done < size) {
+    ssize_t n = read(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return -1;
+    }
+    if (n == 0) break;
+    done += (uint32_t)n;
+  }
+  close(fd);
+  return (int32_t)done;
+}
+
+uint8_t TGL_FE_POSIX_stateFileWrite(const char *name, const uint8_t *bytes, uint32_t size) {
+  if (!TGL_FE_POSIX_mayWrite()) return TGL_FE_GF_FILE_LOCKED;
+  // The one temporary name, which the directory lock keeps to this copy: a
+  // stale file or a link planted under it is removed, never written
+  // through; the rename replaces whatever the name itself is.
+  char temporary[TGL_FE_POSIX_PATH_SIZE];
+  int length = snprintf(temporary, sizeof temporary, "%s" TGL_FE_POSIX_SAVE_TEMPORARY, name);
+  if (length <= 0 || (size_t)length >= sizeof temporary) return TGL_FE_GF_FILE_FAILED;
+  int fd = TGL_FE_POSIX_createExclusive(temporary, TGL_FE_POSIX_newFileMode());
+  if (fd < 0) return TGL_FE_GF_FILE_FAILED;
+  if (!TGL_FE_POSIX_writeAll(fd, bytes, size) ||
+      TGL_FE_POSIX_replaceName(temporary, name) != TGL_FE_GF_FILE_OK) {
+    unlink(temporary);
+    return TGL_FE_GF_FILE_FAILED;
+  }
+  return TGL_FE_GF_FILE_OK;
+}
+
+uint32_t TGL_FE_POSIX_programIdentity(void) {
+  static uint8_t known;
+  static uint32_t identity;
+  if (known) return identity;
+  known = 1;
+  // FNV-1a over the bytes of the running executable, four at a time.
+  uint32_t hash = 2166136261u;
+  int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return identity;
+  static uint32_t words[16384];
+  ssize_t n;
+  while ((n = read(fd, words, sizeof words)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n < 0) continue;
+    if (n % 4) memset((uint8_t *)words + n, 0, (size_t)(4 - n % 4));
+    for (ssize_t i = 0; i < (n + 3) / 4; i++) hash = (hash ^ words[i]) * 16777619u;
+  }
+  close(fd);
+  identity = n == 0 ? hash : 0;
+  return identity;
+}
+
 // New files ------------------------------------------------------------------------
 
 uint8_t TGL_FE_POSIX_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
@@ -515,9 +595,14 @@ void TGL_FE_POSIX_fillTable(TGL_FE_GF_Platform *t) {
   t->demoFileWrite = TGL_FE_POSIX_demoFileWrite;
   t->demoFileCut = TGL_FE_POSIX_demoFileCut;
   t->demoFileClose = TGL_FE_POSIX_demoFileClose;
+  t->demoFileSync = TGL_FE_POSIX_demoFileSync;
+  t->fileRename = TGL_FE_POSIX_fileRename;
   t->mayWrite = TGL_FE_POSIX_mayWrite;
   t->saveFileRead = TGL_FE_POSIX_saveFileRead;
   t->saveFileWrite = TGL_FE_POSIX_saveFileWrite;
+  t->stateFileRead = TGL_FE_POSIX_stateFileRead;
+  t->stateFileWrite = TGL_FE_POSIX_stateFileWrite;
+  t->programIdentity = TGL_FE_POSIX_programIdentity;
   t->fileCreate = TGL_FE_POSIX_fileCreate;
   t->nameTaken = TGL_FE_POSIX_nameTaken;
 }

@@ -15,6 +15,10 @@
 //     directories. When no temporary file can be made beside it (a
 //     directory the player may not write), a writable save file is written
 //     in place, synced.
+//   - The snapshot (NAME.state) is replaced atomically as the save file is,
+//     through NAME.state.tmp, and never read or written through a link.
+//   - Renames (the demos that -r keeps) move or replace the names
+//     themselves, never what a link under them points to.
 //   - New files (screenshots, GIFs) are written under a temporary name of
 //     their own and then take their final name only while it is free, so a
 //     partial file never bears a final name and nothing is replaced.
@@ -59,7 +63,8 @@ void TGL_FE_POSIX_start(void);
 // that run several sessions in one process).
 void TGL_FE_POSIX_reset(void);
 // Sets the members of a platform table that these calls serve: the status
-// lines, the demo file, the lock, the save file and new files. A platform
+// lines, the demo file (its sync, the renames of kept demos), the lock, the
+// save file, the snapshot, the build's identity and new files. A platform
 // sets its own members (window, keys, clock, sound, GIF) around them.
 void TGL_FE_POSIX_fillTable(TGL_FE_GF_Platform *table);
 
@@ -73,8 +78,15 @@ uint8_t TGL_FE_POSIX_demoFileRestart(void);
 uint8_t TGL_FE_POSIX_demoFileWrite(const char *bytes, uint8_t length);
 uint8_t TGL_FE_POSIX_demoFileCut(uint32_t written);
 void TGL_FE_POSIX_demoFileClose(void);
+uint8_t TGL_FE_POSIX_demoFileSync(void);
+uint8_t TGL_FE_POSIX_fileRename(const char *from, const char *to);
 uint8_t TGL_FE_POSIX_saveFileRead(const char *name, uint8_t *bytes, uint8_t size);
 uint8_t TGL_FE_POSIX_saveFileWrite(const char *name, const uint8_t *bytes, uint8_t size);
+int32_t TGL_FE_POSIX_stateFileRead(const char *name, uint8_t *bytes, uint32_t size);
+uint8_t TGL_FE_POSIX_stateFileWrite(const char *name, const uint8_t *bytes, uint32_t size);
+// A hash of the running executable's bytes (/proc/self/exe), read once; 0
+// when it cannot be read.
+uint32_t TGL_FE_POSIX_programIdentity(void);
 uint8_t TGL_FE_POSIX_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
                                 uint8_t replace);
 // 1 when name exists (of any kind, also a dangling link) or a temporary file

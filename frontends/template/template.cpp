@@ -106,11 +106,11 @@ static void TGL_FE_TPL_unlockAudio(void) {}
 // platform without files: no demo, the save memory in memory only.
 
 // Open the demo file name (NAME.rec) for reading, writing (emptied) or
-// appending. Stub: there is none.
+// appending; MISSING when there is none to read. Stub: there is none, and
+// none can be made.
 static uint8_t TGL_FE_TPL_demoFileOpen(const char *name, uint8_t mode) {
   (void)name;
-  (void)mode;
-  return TGL_FE_GF_FILE_FAILED;
+  return mode == TGL_FE_GF_FILE_READ ? TGL_FE_GF_FILE_MISSING : TGL_FE_GF_FILE_FAILED;
 }
 
 // The next byte of the demo file, -1 at its end. Stub: always the end.
@@ -140,6 +140,21 @@ static uint8_t TGL_FE_TPL_demoFileCut(uint32_t written) {
 // Close the demo file. Stub: none is open.
 static void TGL_FE_TPL_demoFileClose(void) {}
 
+// Make what was written to the demo file durable against a power cut (an
+// fsync). Stub: none is open.
+static uint8_t TGL_FE_TPL_demoFileSync(void) {
+  return TGL_FE_GF_FILE_FAILED;
+}
+
+// Rename from to to, replacing to, never following a link under either
+// name (the demos -r keeps as NAME.1.rec, ...); MISSING when from is not
+// there. Stub: fails, so -r over a demo records nothing.
+static uint8_t TGL_FE_TPL_fileRename(const char *from, const char *to) {
+  (void)from;
+  (void)to;
+  return TGL_FE_GF_FILE_FAILED;
+}
+
 // Whether this copy may write the save and demo files (0 when another copy
 // of the program holds them; the layer says so). Stub: it may.
 static uint8_t TGL_FE_TPL_mayWrite(void) {
@@ -163,6 +178,32 @@ static uint8_t TGL_FE_TPL_saveFileWrite(const char *name, const uint8_t *bytes, 
   (void)bytes;
   (void)size;
   return TGL_FE_GF_FILE_OK;
+}
+
+// Read the snapshot NAME.state (up to size bytes; never through a link):
+// the count read, or -1 for none. Stub: there is none, so -H replays the
+// demo to come back to the game.
+static int32_t TGL_FE_TPL_stateFileRead(const char *name, uint8_t *bytes, uint32_t size) {
+  (void)name;
+  (void)bytes;
+  (void)size;
+  return -1;
+}
+
+// Replace the snapshot with size bytes, atomically and durably, never
+// through a link. Stub: fails ("couldn't write NAME.state: ...").
+static uint8_t TGL_FE_TPL_stateFileWrite(const char *name, const uint8_t *bytes, uint32_t size) {
+  (void)name;
+  (void)bytes;
+  (void)size;
+  return TGL_FE_GF_FILE_FAILED;
+}
+
+// A number that tells this build from others (a hash of the program's own
+// bytes), so that a snapshot of another build is not used. Stub: 0, builds
+// told apart by the state's layout alone.
+static uint32_t TGL_FE_TPL_programIdentity(void) {
+  return 0;
 }
 
 // Create the new file name (a screenshot) with size bytes, never over an
@@ -217,9 +258,14 @@ static const TGL_FE_GF_Platform *TGL_FE_TPL_platform(void) {
   t->demoFileWrite = TGL_FE_TPL_demoFileWrite;
   t->demoFileCut = TGL_FE_TPL_demoFileCut;
   t->demoFileClose = TGL_FE_TPL_demoFileClose;
+  t->demoFileSync = TGL_FE_TPL_demoFileSync;
+  t->fileRename = TGL_FE_TPL_fileRename;
   t->mayWrite = TGL_FE_TPL_mayWrite;
   t->saveFileRead = TGL_FE_TPL_saveFileRead;
   t->saveFileWrite = TGL_FE_TPL_saveFileWrite;
+  t->stateFileRead = TGL_FE_TPL_stateFileRead;
+  t->stateFileWrite = TGL_FE_TPL_stateFileWrite;
+  t->programIdentity = TGL_FE_TPL_programIdentity;
   t->fileCreate = TGL_FE_TPL_fileCreate;
   t->nameTaken = TGL_FE_TPL_nameTaken;
   return t;

@@ -23,6 +23,19 @@ web=$root/frontends/web
 lists="src/sources.txt examples/rpl/sources.txt frontends/generic/sources_helpers.txt
   frontends/generic/sources.txt"
 left_out="frontends/generic/reset.cpp"
+# Files whose code runs at start-up, once a second or once a shown frame,
+# not once a frame of a rewind: the options, the life cycle, the names and
+# text, the save-state format and its checks, keeping the game, the save
+# file, screenshots and GIFs, the demo's reader, recorder and records (one
+# is read or written when the buttons change), what is said to the player,
+# the page's entries. They are made small rather than fast (-Oz), so that
+# the module stays within 64 KB; the game's rules and drawing, the library
+# and the frame loop stay fast.
+cold="frontends/generic/options.cpp frontends/generic/lifecycle.cpp frontends/generic/names.cpp
+  frontends/generic/text.cpp frontends/generic/state.cpp frontends/generic/resume.cpp
+  frontends/generic/save.cpp frontends/generic/screen.cpp frontends/generic/gif.cpp
+  frontends/generic/demo.cpp frontends/generic/demo_format.cpp frontends/generic/notice.cpp
+  frontends/web/web.cpp examples/rpl/state.cpp"
 # The files of a list as paths from the root, blanks and comments skipped.
 list_files() {
   local dir=${1%/*}
@@ -92,14 +105,11 @@ compile() {
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   "$cxx" $flags "$@" &
 }
-# Files of what is said to the player, off the frame's path, are compiled
-# for size: their text tables and the logic of what to say stay small.
-cold="frontends/generic/notice.cpp"
 list=""
 for source in $sources; do
   object=$objects/$(echo "$source" | tr / _).o
-  case " $cold " in
-    *" $source "*) compile -Os -c "$root/$source" -o "$object" ;;
+  case " $(echo $cold) " in
+    *" $source "*) compile -Oz -c "$root/$source" -o "$object" ;;
     *) compile -c "$root/$source" -o "$object" ;;
   esac
   list="$list $object"

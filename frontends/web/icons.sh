@@ -35,11 +35,11 @@ if [ -z "$tool" ]; then
   }
   objects="examples/rpl/sources.txt"
   archived="src/sources.txt frontends/generic/sources_helpers.txt frontends/generic/sources.txt
-    frontends/generic/sources_posix.txt"
+    frontends/posix/sources.txt"
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   flags="-std=c++17 -O1 -Wall -Wextra -Wpedantic -Wno-char-subscripts -I$root -I$root/examples/rpl -I$root/frontends/generic
-    -I$root/frontends/memory -I$root/frontends/capture"
+    -I$root/frontends/memory -I$root/frontends/capture -I$root/frontends/posix"
   if [ "${WERROR:-0}" = 1 ]; then flags="$flags -Werror"; fi
   jobs=${JOBS:-8}
   compile() {

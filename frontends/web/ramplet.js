@@ -4,10 +4,12 @@
 // front-end layer and a small platform part). This script gives it its
 // platform: the clock, the status lines (the browser's console), the demo
 // file (kept in memory, downloaded and uploaded), the save bytes
-// (localStorage), screenshots (PNG downloads), the keyboard and a game
-// controller, the picture (a canvas), the sound (WebAudio at 8 kHz through
-// an AudioWorklet, audio.js) and the GIF recording's encoder (gifenc, from
-// npm, copied beside this script by the build).
+// (localStorage), keeping the game (the demo file and the snapshot of the
+// console in localStorage, and the build's identity), screenshots (PNG
+// downloads), the keyboard and a game controller, the picture (a canvas),
+// the sound (WebAudio at 8 kHz through an AudioWorklet, audio.js) and the
+// GIF recording's encoder (gifenc, from npm, copied beside this script by
+// the build).
 //
 // startConsole is the console without a page: one run of the program, as
 // one process of the desktop program is. Under Node the tests drive it with
@@ -24,6 +26,7 @@ const FILE_WRITE = 1;
 const FILE_APPEND = 2;
 const FILE_FAILED = 0;
 const FILE_OK = 1;
+const FILE_MISSING = 5;
 const SAVE_MISSING = 0;
 const SAVE_READ = 1;
 const SAVE_KEEP = 2;
@@ -41,6 +44,98 @@ const DEMO_FILE_LIMIT = 64 * 1024 * 1024;
 const GIF_SCALE = 2;
 const GIF_SIDE = 64 * GIF_SCALE;
 const GIF_DELAY_MS = 40;
+
+// The demo file kept in storage (startConsole's keep): its bytes, one a
+// character, in items of DEMO_CHUNK characters each but the last, which is
+// shorter (maybe empty): NAME.rec holds the first, NAME.rec.1 the next,
+// and so on. A reader stops after the first short item, so whatever lies
+// beyond it is never read; each item is written whole, the later ones
+// before the earlier, so a write cut short leaves the demo as it was
+// before it (or, when it is rewritten from its start, empty), never a
+// demo made of two.
+const DEMO_CHUNK = 16384;
+const chunkKey = (name, index) => (index ? `${name}.${index}` : name);
+
+// Bytes as text, a character each.
+function textOfBytes(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 8192) {
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  }
+  return text;
+}
+
+// The bytes of stored text; reading stops at the first character that is
+// not a byte, as a short file ends.
+function bytesOfText(text) {
+  const bytes = new Uint8Array(text.length);
+  let i = 0;
+  for (; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c > 255) break;
+    bytes[i] = c;
+  }
+  return i === text.length ? bytes : bytes.slice(0, i);
+}
+
+// The demo kept under name, or null when there is none.
+function readKeptDemo(storage, name) {
+  const parts = [];
+  let length = 0;
+  for (let i = 0; ; i++) {
+    const text = storage.getItem(chunkKey(name, i));
+    if (typeof text !== 'string') break;
+    const bytes = bytesOfText(text);
+    parts.push(bytes);
+    length += bytes.length;
+    if (bytes.length !== DEMO_CHUNK || text.length !== DEMO_CHUNK) break;
+  }
+  if (!parts.length) return null;
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+// Writes the first length bytes as the demo kept under name, where storage
+// holds its first from bytes already.
+function writeKeptDemo(storage, name, bytes, length, from) {
+  const first = Math.floor(from / DEMO_CHUNK);
+  const last = Math.floor(length / DEMO_CHUNK);
+  // Rewritten from its start: empty first, so that its earlier items never
+  // join another demo's.
+  if (first === 0 && last > 0) storage.setItem(chunkKey(name, 0), '');
+  for (let i = last; i >= first; i--) {
+    const end = Math.min(length, (i + 1) * DEMO_CHUNK);
+    storage.setItem(chunkKey(name, i), textOfBytes(bytes.subarray(i * DEMO_CHUNK, end)));
+  }
+}
+
+// Removes the items of the demo kept under name from the item index on
+// (0: the whole demo, its first item first).
+function removeKeptDemo(storage, name, index) {
+  if (index === 0) storage.removeItem(name);
+  if (!storage.keys) return;
+  const prefix = `${name}.`;
+  for (const key of storage.keys()) {
+    if (!key.startsWith(prefix)) continue;
+    const number = key.slice(prefix.length);
+    if (/^[1-9][0-9]*$/.test(number) && Number(number) >= Math.max(index, 1)) {
+      storage.removeItem(key);
+    }
+  }
+}
+
+// The build's identity: the 32-bit FNV-1a hash of the module's bytes. A
+// snapshot that another build kept is never used.
+export function buildIdentity(bytes) {
+  let hash = 2166136261;
+  for (const b of bytes) hash = Math.imul(hash ^ b, 16777619) >>> 0;
+  return hash;
+}
 
 // The game's names, from the module: its name (TGL_FE_WEB_name), its save
 // file's name, the page's storage key, and its demo file's name, the
@@ -95,6 +190,18 @@ function bytesOfHex(text, size) {
 //            or null
 //   storage  where the save file lives, under its name NAME.sav:
 //            { getItem, setItem } (localStorage), or null for none
+//   keep     where the run keeps its game, as a desktop run with -H keeps
+//            it in its files: the demo file (NAME.rec and its further
+//            items, see DEMO_CHUNK) and the snapshot of the console
+//            (NAME.state, the layer's state format, a byte a character):
+//            { getItem, setItem, removeItem, keys } (localStorage), or
+//            null: the demo is in memory only. Without a demo given, the
+//            kept one is the run's demo file.
+//   identity the build's identity (buildIdentity of the module's bytes),
+//            in the snapshot and checked against it
+//   unkept   called once when the keep storage refuses a write (full or
+//            gone); the demo goes on in memory and is written with the
+//            next write that succeeds
 //   print    receives every status line
 //   keepSave true when the run must not write the save bytes (another tab
 //            owns them): it reads them and keeps its changes in memory
@@ -118,6 +225,8 @@ export function startConsole(module, options) {
   const created = options.created || (() => true);
   const now = options.now || (() => 0);
   const title = options.title || (() => {});
+  const keep = options.keep || null;
+  const unkept = options.unkept || (() => {});
   const overlay = options.overlay || (() => {});
   let memory = null;
   const bytesAt = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
@@ -137,11 +246,62 @@ export function startConsole(module, options) {
     readAt: 0,
     mode: -1,
     openedAt: 0,
+    // The name it is kept under, once the layer has named it, and how many
+    // of its first bytes the keep storage holds as they stand here.
+    name: null,
+    kept: 0,
   };
   if (options.demo) {
     demo.bytes.set(options.demo);
     demo.length = options.demo.length;
   }
+  // A write the keep storage refused is said once; every write after it
+  // tries again.
+  let unkeptSaid = false;
+  const keepFailed = (error) => {
+    if (!unkeptSaid) unkept(error);
+    unkeptSaid = true;
+  };
+  // The first time the layer names the demo file, the kept demo (if this
+  // run was given none) becomes it, and items of it that no reader reaches
+  // are removed.
+  const takeKeptDemo = (name) => {
+    if (!keep || demo.name !== null) return;
+    demo.name = name;
+    if (options.demo) return;
+    let bytes = null;
+    try {
+      bytes = readKeptDemo(keep, name);
+      if (bytes) removeKeptDemo(keep, name, Math.floor(bytes.length / DEMO_CHUNK) + 1);
+    } catch (error) {
+      keepFailed(error);
+    }
+    if (!bytes) return;
+    demo.bytes = new Uint8Array(Math.max(bytes.length, 4096));
+    demo.bytes.set(bytes);
+    demo.length = bytes.length;
+    demo.exists = true;
+    demo.kept = bytes.length;
+  };
+  // Brings the kept demo up to the one here (with force also when it holds
+  // as many bytes: an emptied file): true when it is.
+  const keepDemo = (force = false) => {
+    if (!keep || demo.name === null) return true;
+    if (demo.kept === demo.length && !force) return true;
+    demo.kept = Math.min(demo.kept, demo.length);
+    try {
+      writeKeptDemo(keep, demo.name, demo.bytes, demo.length, demo.kept);
+      // Written from its start: what another demo left beyond its end goes.
+      if (demo.kept === 0) {
+        removeKeptDemo(keep, demo.name, Math.floor(demo.length / DEMO_CHUNK) + 1);
+      }
+      demo.kept = demo.length;
+      return true;
+    } catch (error) {
+      keepFailed(error);
+      return false;
+    }
+  };
 
   // The GIF being recorded (a gifenc encoder), or null; the frame's colour
   // indices at the GIF's size.
@@ -196,8 +356,9 @@ export function startConsole(module, options) {
       recording: recording !== 0,
     }),
     TGL_FE_WEB_demoFileOpen: (namePointer, mode) => {
+      takeKeptDemo(stringAt(namePointer));
       if (mode === FILE_READ) {
-        if (!demo.exists) return FILE_FAILED;
+        if (!demo.exists) return FILE_MISSING;
         demo.readAt = 0;
       } else if (mode === FILE_WRITE) {
         demo.length = 0;
@@ -207,6 +368,7 @@ export function startConsole(module, options) {
       demo.exists = true;
       demo.mode = mode;
       demo.openedAt = demo.length;
+      if (mode !== FILE_READ) keepDemo(mode === FILE_WRITE);
       return FILE_OK;
     },
     TGL_FE_WEB_demoFileReadByte: () => {
@@ -229,6 +391,7 @@ export function startConsole(module, options) {
       }
       demo.bytes.set(bytesAt(pointer, length), demo.length);
       demo.length = needed;
+      keepDemo();
       return FILE_OK;
     },
     TGL_FE_WEB_demoFileCut: (written) => {
@@ -236,11 +399,64 @@ export function startConsole(module, options) {
       const length = demo.openedAt + (written >>> 0);
       if (length > demo.length) return FILE_FAILED;
       demo.length = length;
+      keepDemo();
       return FILE_OK;
     },
     TGL_FE_WEB_demoFileClose: () => {
       demo.mode = -1;
     },
+    // Every write goes to the keep storage at once; a write it refused is
+    // tried again here, before the layer writes a snapshot naming it.
+    TGL_FE_WEB_demoFileSync: () => (keepDemo() ? FILE_OK : FILE_FAILED),
+    // The layer renames only demo files (the ones -r keeps): kept ones.
+    TGL_FE_WEB_fileRename: (fromPointer, toPointer) => {
+      if (!keep) return FILE_FAILED;
+      const from = stringAt(fromPointer);
+      const to = stringAt(toPointer);
+      try {
+        const bytes = readKeptDemo(keep, from);
+        if (!bytes) return FILE_MISSING;
+        writeKeptDemo(keep, to, bytes, bytes.length, 0);
+        removeKeptDemo(keep, to, Math.floor(bytes.length / DEMO_CHUNK) + 1);
+        removeKeptDemo(keep, from, 0);
+      } catch (error) {
+        keepFailed(error);
+        return FILE_FAILED;
+      }
+      if (from === demo.name) {
+        demo.exists = false;
+        demo.length = 0;
+        demo.kept = 0;
+      }
+      return FILE_OK;
+    },
+    TGL_FE_WEB_stateFileRead: (namePointer, pointer, size) => {
+      if (!keep) return -1;
+      let text;
+      try {
+        text = keep.getItem(stringAt(namePointer));
+      } catch (error) {
+        return -1;
+      }
+      if (typeof text !== 'string') return -1;
+      const bytes = bytesOfText(text);
+      // A character that is not a byte: not a snapshot of this page.
+      if (bytes.length !== text.length) return -1;
+      const count = Math.min(bytes.length, size >>> 0);
+      bytesAt(pointer, count).set(bytes.subarray(0, count));
+      return count;
+    },
+    TGL_FE_WEB_stateFileWrite: (namePointer, pointer, size) => {
+      if (!keep) return FILE_FAILED;
+      try {
+        keep.setItem(stringAt(namePointer), textOfBytes(bytesAt(pointer, size >>> 0)));
+        return FILE_OK;
+      } catch (error) {
+        keepFailed(error);
+        return FILE_FAILED;
+      }
+    },
+    TGL_FE_WEB_programIdentity: () => (options.identity || 0) >>> 0,
     TGL_FE_WEB_saveFileRead: (namePointer, pointer, size) => {
       if (!storage) return keepSave ? SAVE_KEEP : SAVE_MISSING;
       let text;
@@ -288,6 +504,14 @@ export function startConsole(module, options) {
     pass: (time) => e.TGL_FE_WEB_pass(time >>> 0) !== 0,
     running: () => e.TGL_FE_WEB_running() !== 0,
     end: () => e.TGL_FE_WEB_end(),
+    // Keeps the game now (a run with keep storage that records): true when
+    // its snapshot was written.
+    keep: () => e.TGL_FE_WEB_keep() !== 0,
+    // The keep storage lost what it was given of the demo: the next write
+    // or keeping writes it again from its start.
+    keptLost: () => {
+      demo.kept = 0;
+    },
     // A key character down or up, on the keyboard (source 0), a
     // controller (source 1) or the page's touch controls (source 2).
     setKey: (keyChar, source, down) =>
@@ -468,6 +692,10 @@ function registerServiceWorker() {
 
 export const notSavingLine = (name) =>
   `another ${name} tab saves the best rounds: this tab plays on without saving`;
+export const noStorageLine = (why) =>
+  `no storage (${why}): the game and its best rounds are not kept past this page (download keeps the game)`;
+export const storageFullLine =
+  "the browser's storage is full: the game is not kept past this page (download keeps it)";
 
 // A demo's rewind longer than this (ms) shows its progress over the canvas,
 // as the desktop's loading bar does.
@@ -480,6 +708,7 @@ async function runPage() {
   const loadingBox = document.getElementById('loading');
   const loadingDone = document.getElementById('loading-done');
   const loadingText = document.getElementById('loading-text');
+  const loadingStop = document.getElementById('loading-stop-part');
   const fileInput = document.getElementById('demo-file');
   const context = canvas.getContext('2d');
 
@@ -548,8 +777,14 @@ async function runPage() {
   const pageArgs = address.args;
 
   let module;
+  let identity;
   try {
-    module = await loadModule('ramplet.wasm');
+    // The module's bytes are its build's identity.
+    const response = await fetch('ramplet.wasm');
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    identity = buildIdentity(bytes);
+    module = await loadModule(bytes);
   } catch (error) {
     line.textContent = `could not load ramplet.wasm (${error.message}): serve this folder over HTTP`;
     return;
@@ -558,13 +793,25 @@ async function runPage() {
   const names = gameNames(module);
   const saveLock = takeSaveLock(names.save);
   let storage = null;
+  let noStorage = 'none in this browser';
   try {
-    storage = window.localStorage;
+    storage = window.localStorage || null;
   } catch (error) {
-    console.log(`no localStorage (${error.message}): the best rounds are not kept`);
+    noStorage = error.message;
   }
   const ownsSave = await saveLock;
   if (storage && !ownsSave) say(notSavingLine(names.name));
+  if (!storage) say(noStorageLine(noStorage));
+  // The tab that saves keeps the game too, as the desktop's -H does: its
+  // demo and its snapshot in storage, so that a reload, or the page opened
+  // again, continues it. Another tab records in its memory only.
+  const keeping = !!storage && ownsSave;
+  // A refused write is said once a page, whichever run it was.
+  let storageFullSaid = false;
+  const storageFull = () => {
+    if (!storageFullSaid) say(storageFullLine);
+    storageFullSaid = true;
+  };
 
   // The page's state, also for the browser's developer tools, the tests and
   // the benchmark: the run, a demo's run while it loads, and the module and
@@ -574,8 +821,10 @@ async function runPage() {
     loading: null,
     module,
     startConsole,
-    // When the first picture was shown, in ms from the start of the page.
+    // When the first picture was shown, in ms from the start of the page,
+    // and the frame counter then (the picture is of the frame before it).
     firstFrameAt: null,
+    firstFrame: null,
     audio: null,
   };
   window.ramplet = page;
@@ -606,40 +855,68 @@ async function runPage() {
     stillSince = holds.size ? runStart : null;
   };
 
+  // localStorage as a run's storage: its items, and their names.
+  const pageStorage = storage && {
+    getItem: (key) => storage.getItem(key),
+    setItem: (key, value) => storage.setItem(key, value),
+    removeItem: (key) => storage.removeItem(key),
+    keys: () => Object.keys(storage),
+  };
   // The storage a run is given. A demo's run writes nothing until its
-  // rewind is complete: its writes wait in pending, and a stopped load
-  // drops them with the run.
+  // rewind is complete: its writes wait in pending, in their order, and a
+  // stopped load drops them with the run.
   const runStorage = () => {
-    if (!storage) return { storage: null, commit: () => {} };
-    const gate = { open: false, pending: new Map() };
+    if (!storage) return { storage: null, commit: () => true };
+    const gate = { open: false, pending: [] };
+    const write = (key, value) => {
+      if (!gate.open) gate.pending.push([key, value]);
+      else if (value === null) storage.removeItem(key);
+      else storage.setItem(key, value);
+    };
     return {
       storage: {
         getItem: (key) => storage.getItem(key),
-        setItem: (key, value) => {
-          if (gate.open) storage.setItem(key, value);
-          else gate.pending.set(key, String(value));
-        },
+        setItem: (key, value) => write(key, String(value)),
+        removeItem: (key) => write(key, null),
+        keys: () => Object.keys(storage),
       },
       commit: () => {
         gate.open = true;
         try {
-          for (const [key, value] of gate.pending) storage.setItem(key, value);
+          for (const [key, value] of gate.pending) {
+            if (value === null) storage.removeItem(key);
+            else storage.setItem(key, value);
+          }
         } catch (error) {
-          console.log(`couldn't write save file ${names.save}`);
+          if (keeping) storageFull();
+          else console.log(`couldn't write save file ${names.save}`);
+          return false;
+        } finally {
+          gate.pending = [];
         }
-        gate.pending.clear();
+        return true;
       },
     };
   };
 
+  // The arguments of a run: the address's after -r (record), or for the tab
+  // that keeps the game -H in its place (continue the kept game); an
+  // uploaded demo is rewound to its end, and the recording goes on in it
+  // (and is kept: -H with -r).
+  const runArgs = (demo) => {
+    if (demo) return keeping ? ['-H', ...pageArgs, '-P'] : [...pageArgs, '-P'];
+    return keeping ? ['-H', ...pageArgs.slice(1)] : pageArgs;
+  };
   // Each run's overlay is kept; the page's run shows its own.
   const newRun = (demo, gated) => {
     const shown = { run: null, overlay: null };
     const run = startConsole(module, {
-    // An uploaded demo is rewound to its end, and the recording goes on in it.
-    args: demo ? [...pageArgs, '-P'] : pageArgs,
+    args: runArgs(demo),
     demo,
     storage: gated.storage,
+    keep: keeping ? gated.storage : null,
+    identity,
+    unkept: storageFull,
     keepSave: !ownsSave,
     print: (text) => console.log(text),
     created: (name, bytes) => {
@@ -668,7 +945,10 @@ async function runPage() {
     const { side, rgba } = page.run.picture();
     if (canvas.width !== side) canvas.width = canvas.height = side;
     context.putImageData(new ImageData(rgba, side, side), 0, 0);
-    if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
+    if (page.firstFrameAt === null) {
+      page.firstFrameAt = performance.now();
+      page.firstFrame = page.run.frame();
+    }
   };
 
   // Sound (audio.js): an AudioWorklet fed with the module's samples from
@@ -723,6 +1003,13 @@ async function runPage() {
   };
   const startLoading = (bytes) => {
     if (loading) stopLoading();
+    // The game that the demo will replace is handed out first: the loaded
+    // one takes its place, in storage too.
+    const previous = page.run.demoDownload();
+    if (previous.length) {
+      download(names.demo, new Blob([previous], { type: 'text/plain' }));
+      say(`the game before the loaded demo: downloaded as ${names.demo}`);
+    }
     releaseKeys();
     hold('loading');
     const gated = runStorage();
@@ -744,11 +1031,16 @@ async function runPage() {
       }
       return;
     }
-    loading.commit();
+    // The run before ends first: what it keeps at its end is then replaced
+    // by what the new one keeps.
+    const { commit } = loading;
     loading = null;
     hideLoading();
     if (page.run && page.run.running()) page.run.end();
+    // Writes the storage refused are the run's to make again.
+    if (!commit()) run.keptLost();
     page.run = run;
+    run.keep();
     showOverlay(run.overlay());
     release('loading');
     // The new run's clock starts now, at the time of its last pass.
@@ -797,6 +1089,8 @@ async function runPage() {
     if (document.hidden) {
       hold('hidden');
       releaseKeys();
+      // A hidden tab may be closed: the game is kept as it stands.
+      if (page.run) page.run.keep();
     } else {
       release('hidden');
     }
@@ -867,18 +1161,53 @@ async function runPage() {
     if (event.dataTransfer.files.length) loadDemo(event.dataTransfer.files[0]);
   });
 
+  // A reload, a closed tab, another address: the next load goes on from
+  // this very frame.
+  window.addEventListener('pagehide', () => {
+    if (page.run) page.run.keep();
+  });
+
   window.addEventListener('resize', fit);
   fit();
   restartClock();
-  page.run = newRun(null, { storage });
+  page.run = newRun(null, { storage: pageStorage });
   showOverlay(page.run.overlay());
   if (!page.run.started) {
     line.textContent = `${names.name}: -h prints the help to the console`;
     return;
   }
+  // A game that continues from its snapshot is on the screen at once.
+  if (page.run.frame() > 0 && !page.run.rewinding()) show();
+  // A game that continues by replaying its demo rewinds in slices, as a
+  // loaded demo does, its progress over the canvas; its clock stands still
+  // meanwhile, so that it does not rush after.
+  const resumeStep = () => {
+    hold('resume');
+    pollController();
+    page.run.pass(clock());
+    if (page.run.rewinding()) {
+      if (performance.now() > LOADING_SHOWN_AFTER_MS) {
+        const share = page.run.rewindProgress() / 10;
+        loadingDone.style.width = `${share}%`;
+        loadingText.textContent = `continuing the game: ${share.toFixed(1)} %`;
+        if (loadingBox.hidden) {
+          loadingStop.hidden = true;
+          loadingBox.hidden = false;
+          fit();
+        }
+      }
+      return;
+    }
+    loadingBox.hidden = true;
+    loadingStop.hidden = false;
+    release('resume');
+    show();
+  };
   const tick = () => {
     if (loading) {
       loadStep();
+    } else if (page.run.running() && page.run.rewinding()) {
+      resumeStep();
     } else {
       pollController();
       if (page.run.running() && page.run.pass(clock())) show();

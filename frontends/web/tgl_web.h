@@ -4,8 +4,9 @@
 // small platform of the layer. The page's script (ramplet.js) owns the
 // browser side: the clock, the title, the files (the demo in memory, the
 // save bytes in localStorage under the save file's name, screenshots as
-// downloads), the status lines and the GIF encoder are calls of the
-// platform's table, which the module imports from the script under their
+// downloads; in the tab that keeps the game, the demo and the snapshot in
+// localStorage too, and the build's identity), the status lines and the GIF
+// encoder are calls of the platform's table, which the module imports from the script under their
 // own names (module "env", imports.txt); keys, the picture and the sound
 // samples go through the entries below, which the module exports under
 // their own names. Everything runs on the page's main thread, the sound
@@ -71,6 +72,11 @@ uint8_t TGL_FE_WEB_running(void);
 // The layer's shut-down: a GIF recording ended (and saved), the demo's end
 // record, the demo file closed, the line "ending NAME".
 void TGL_FE_WEB_end(void);
+// Keeps the game now (TGL_FE_GF_keepGame), in a run that keeps it (-H and
+// recording): the script calls it when the page is hidden or goes, so that
+// the next load continues from this very frame. 1 when the snapshot was
+// written.
+uint8_t TGL_FE_WEB_keep(void);
 
 // A key character (see TGL_FE_GF_keyPressed) went down (down 1) or up
 // (down 0) on the keyboard (source 0), the game controller (source 1) or

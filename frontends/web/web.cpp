@@ -2,7 +2,9 @@
 // layer (keys, the rewind's slices, the script's calls), the picture and the
 // sample output for the page's script, and the entries of the layer's life
 // cycle that the script calls. The file, clock, title, output and GIF
-// calls are the script's (imports below).
+// calls are the script's (imports below), and so is keeping the game: the
+// demo file and the snapshot in the page's storage, and the build's
+// identity (a hash of the module's bytes, which only the script has).
 #include <string.h>
 
 #include "tgl_generic.h"
@@ -21,10 +23,15 @@ uint8_t TGL_FE_WEB_demoFileRestart(void);
 uint8_t TGL_FE_WEB_demoFileWrite(const char *bytes, uint8_t length);
 uint8_t TGL_FE_WEB_demoFileCut(uint32_t written);
 void TGL_FE_WEB_demoFileClose(void);
+uint8_t TGL_FE_WEB_demoFileSync(void);
+uint8_t TGL_FE_WEB_fileRename(const char *from, const char *to);
 uint8_t TGL_FE_WEB_saveFileRead(const char *name, uint8_t *bytes, uint8_t size);
 uint8_t TGL_FE_WEB_saveFileWrite(const char *name, const uint8_t *bytes, uint8_t size);
 uint8_t TGL_FE_WEB_fileCreate(const char *name, const uint8_t *bytes, uint32_t size,
                               uint8_t replace);
+int32_t TGL_FE_WEB_stateFileRead(const char *name, uint8_t *bytes, uint32_t size);
+uint8_t TGL_FE_WEB_stateFileWrite(const char *name, const uint8_t *bytes, uint32_t size);
+uint32_t TGL_FE_WEB_programIdentity(void);
 void TGL_FE_WEB_showOverlay(const char *notice, const char *paused, const char *controls,
                             uint8_t recording);
 }
@@ -99,8 +106,13 @@ static const TGL_FE_GF_Platform *TGL_FE_WEB_platform(void) {
   t->demoFileWrite = TGL_FE_WEB_demoFileWrite;
   t->demoFileCut = TGL_FE_WEB_demoFileCut;
   t->demoFileClose = TGL_FE_WEB_demoFileClose;
+  t->demoFileSync = TGL_FE_WEB_demoFileSync;
+  t->fileRename = TGL_FE_WEB_fileRename;
   t->saveFileRead = TGL_FE_WEB_saveFileRead;
   t->saveFileWrite = TGL_FE_WEB_saveFileWrite;
+  t->stateFileRead = TGL_FE_WEB_stateFileRead;
+  t->stateFileWrite = TGL_FE_WEB_stateFileWrite;
+  t->programIdentity = TGL_FE_WEB_programIdentity;
   t->fileCreate = TGL_FE_WEB_fileCreate;
   t->gifFrame = TGL_FE_WEB_gifFrame;
   t->gifFinish = TGL_FE_WEB_gifFinish;
@@ -149,6 +161,10 @@ TGL_FE_WEB_EXPORT(TGL_FE_WEB_running) uint8_t TGL_FE_WEB_running(void) {
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_end) void TGL_FE_WEB_end(void) {
   TGL_FE_GF_shutDown();
+}
+
+TGL_FE_WEB_EXPORT(TGL_FE_WEB_keep) uint8_t TGL_FE_WEB_keep(void) {
+  return TGL_FE_GF_running ? TGL_FE_GF_keepGame() : 0;
 }
 
 TGL_FE_WEB_EXPORT(TGL_FE_WEB_setKey)

@@ -57,8 +57,9 @@ class DataHome : public TEST_E2E {
     }
   }
   // Starts the desktop entry's command (with extra arguments) in the
-  // fixture's working directory and checks the start-up lines.
-  void startFromMenu(const std::vector<std::string> &extra) {
+  // fixture's working directory and checks the start-up lines, then the
+  // lines of a start that continues the game kept there (resumed).
+  void startFromMenu(const std::vector<std::string> &extra, bool resumed = false) {
     std::string name;
     std::vector<std::string> args = TEST_desktopArguments(&name);
     ASSERT_EQ(name, "ramplet");
@@ -66,6 +67,13 @@ class DataHome : public TEST_E2E {
     args.insert(args.end(), extra.begin(), extra.end());
     ASSERT_TRUE(launch(TEST_RAMPLET_EXE, args));
     EXPECT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
+    if (resumed) {
+      std::string line;
+      EXPECT_TRUE(TEST_nextLine(&program, &line));
+      const std::string from = "continuing the game of ramplet.rec (ramplet.state at frame ";
+      EXPECT_EQ(line.substr(0, from.size()), from);
+      EXPECT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
+    }
     waitForMenu();
   }
   // Keys reach the game once its loop runs: wait for the main menu's first
@@ -114,9 +122,10 @@ TEST_F(DataHome, TheMenuStartPlaysInTheDataDirectory) {
     EXPECT_EQ(TEST_listDir(dir, "ramplet"), std::vector<std::string>{})
         << "nothing is written into the working directory";
 
-    // The next start finds the directory and what the first left there.
+    // The next start finds the directory and what the first left there: it
+    // continues the game the first recorded.
     reset();
-    startFromMenu({});
+    startFromMenu({}, true);
     screenshot();
     EXPECT_EQ(TEST_listDir(data, "ramplet_").size(), 2u);
     EXPECT_TRUE(TEST_fileExists(data + "/ramplet.rec"));

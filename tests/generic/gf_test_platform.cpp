@@ -47,6 +47,12 @@ static uint8_t TEST_GF_saveFileWrite(const char *name, const uint8_t *bytes, uin
   return TGL_FE_POSIX_saveFileWrite(TEST_GF_saveName ? TEST_GF_saveName : name, bytes, size);
 }
 
+uint32_t TEST_GF_identity;
+
+static uint32_t TEST_GF_programIdentity(void) {
+  return TEST_GF_identity;
+}
+
 static TGL_FE_GF_Platform TEST_GF_table;
 
 const TGL_FE_GF_Platform *TEST_GF_platform(void) {
@@ -57,6 +63,7 @@ const TGL_FE_GF_Platform *TEST_GF_platform(void) {
   t->rewindPoll = TEST_GF_rewindPoll;
   t->saveFileRead = TEST_GF_saveFileRead;
   t->saveFileWrite = TEST_GF_saveFileWrite;
+  t->programIdentity = TEST_GF_programIdentity;
   return t;
 }
 
@@ -81,6 +88,7 @@ void TEST_GF_reset(void) {
   TEST_GF_rewindPollHook = NULL;
   TEST_GF_saveName = NULL;
   TEST_GF_clientName = "ramplet";
+  TEST_GF_identity = 1;
 }
 
 std::string TEST_GF_readFile(const char *name) {

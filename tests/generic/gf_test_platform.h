@@ -29,6 +29,9 @@ extern const char *TEST_GF_saveName;
 extern uint8_t TEST_GF_keys[256];
 // What the platform's microseconds returns.
 extern uint32_t TEST_GF_time;
+// What the platform's programIdentity returns (1 after a reset): another
+// value stands for another build.
+extern uint32_t TEST_GF_identity;
 
 // Calls of the platform's rewind poll so far, and what each call answers
 // (1 goes on, 0 asks to quit).

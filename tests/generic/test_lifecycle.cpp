@@ -74,7 +74,8 @@ uint8_t TEST_saveFileWrite(const char *name, const uint8_t *bytes, uint8_t size)
 }
 uint8_t TEST_demoFileOpen(const char *name, uint8_t mode) {
   TEST_log(std::string("demo ") + name + " mode " + std::to_string(mode));
-  return TGL_FE_GF_FILE_FAILED;
+  // There is none to read; none can be written.
+  return mode == TGL_FE_GF_FILE_READ ? TGL_FE_GF_FILE_MISSING : TGL_FE_GF_FILE_FAILED;
 }
 
 // Every member that logs, and the keys of the test platform.
@@ -115,6 +116,12 @@ class Lifecycle : public TEST_GF_FileTest {
     TEST_startAnswer = 1;
     TEST_mayWriteAnswer = 1;
     TEST_audioLocked = 0;
+  }
+  // The tests' tables are their own locals, gone by now: the layer's reset
+  // must not call into them.
+  void TearDown() override {
+    TGL_FE_GF_setPlatform(nullptr);
+    TEST_GF_FileTest::TearDown();
   }
 };
 
@@ -169,19 +176,15 @@ TEST_F(Lifecycle, StartPassAndEndInOrderOnTheTable) {
   TEST_CommandLine line({"-d", "-s2", "-H", "-q"});
   ASSERT_EQ(TGL_FE_GF_startUp(line.argc(), line.argv.data(), &p), TGL_FE_GF_START_RUN);
   EXPECT_EQ(TEST_clientInitCalls, 1u);
-  const std::vector<std::string> start = {"line starting hello",
-                                          "line run with -h for help",
-                                          "line unknown option -q, ignored",
-                                          "data home hello",
-                                          "line initializing frontend",
-                                          "start scale 2",
-                                          "title hello",
-                                          "icon 32",
-                                          "line initializing client program",
-                                          // Whether it is the first start (no
-                                          // save file): the hint of F1.
-                                          "may write",
-                                          "read hello.sav"};
+  const std::vector<std::string> start = {
+      "line starting hello", "line run with -h for help", "line unknown option -q, ignored",
+      "data home hello", "line initializing frontend", "start scale 2", "title hello", "icon 32",
+      "line initializing client program",
+      // -H alone resumes the game of the demo, which the first run records.
+      "demo hello.rec mode 0", "may write", "demo hello.rec mode 1",
+      "line couldn't open demo file for writing",
+      // Whether it is the first start (no save file): the hint of F1.
+      "read hello.sav"};
   EXPECT_EQ(TEST_calls, start);
 
   // A due pass runs the frame and presents it; the P key pauses it and the
@@ -257,10 +260,9 @@ TEST_F(Lifecycle, WithoutACommandLineNoLinesAndTheOptionsAsSet) {
   EXPECT_EQ(TGL_FE_GF_parameters['v'], '7');
   EXPECT_EQ(TGL_FE_GF_parameters['s'], '4') << "repaired";
   EXPECT_EQ(SDL_volume, 7);
-  const std::vector<std::string> start = {"line initializing frontend", "start scale 4",
-                                          "title ramplet", "icon 32",
-                                          "line initializing client program", "may write",
-                                          "read ramplet.sav"};
+  const std::vector<std::string> start = {
+      "line initializing frontend",       "start scale 4", "title ramplet",   "icon 32",
+      "line initializing client program", "may write",     "read ramplet.sav"};
   EXPECT_EQ(TEST_calls, start);
   TEST_calls.clear();
   TGL_FE_GF_shutDown();

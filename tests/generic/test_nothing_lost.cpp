@@ -215,6 +215,8 @@ TEST_F(DemoWrite, AFailedWriteSaysSoStopsAndLeavesWholeLines) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     start(c.options);
+    // Each case starts from no demo (-r keeps one it finds).
+    unlink("ramplet.rec");
     if (c.before) TEST_GF_writeFile("ramplet.rec", c.before);
     testing::internal::CaptureStdout();
     {
@@ -263,6 +265,7 @@ TEST_F(DemoWrite, AStoppedRecordingEndsWithNoButtonHeld) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     start("r");
+    unlink("ramplet.rec");
     auto record = [&]() {
       TGL_FE_GF_demoStart();
       for (const char *held : keys) {

@@ -114,8 +114,9 @@ TEST_P(HelloWindow, ShowsItsFirstFrameCountsAAndMoves) {
 }
 
 // -H: hello plays in its own data directory ($HOME/.local/share/hello),
-// where its save file, its demo and its screenshot go; ramplet's data
-// directory beside it, and the working directory, stay as they were.
+// where its save file, its demo, the snapshot that keeps its game and its
+// screenshot go; ramplet's data directory beside it, and the working
+// directory, stay as they were.
 TEST_P(HelloWindow, PlaysInItsOwnDataDirectory) {
   const std::string exe = GetParam().exe;
   ASSERT_TRUE(TEST_fileExists(exe)) << exe;
@@ -156,11 +157,12 @@ TEST_P(HelloWindow, PlaysInItsOwnDataDirectory) {
   const std::string own = share + "/hello";
   EXPECT_EQ(TEST_readFile(own + "/hello.sav", &exists), std::string("\x01") + std::string(31, 0));
   std::vector<std::string> files = namesIn(own);
-  ASSERT_EQ(files.size(), 3u) << "hello.rec, hello.sav and one screenshot";
+  ASSERT_EQ(files.size(), 4u) << "hello.rec, hello.sav, hello.state and one screenshot";
   EXPECT_EQ(files[0], "hello.rec");
   EXPECT_EQ(files[1], "hello.sav");
-  EXPECT_EQ(files[2].rfind("hello_", 0), 0u) << files[2];
-  EXPECT_EQ(files[2].substr(files[2].size() - 4), ".ppm") << files[2];
+  EXPECT_EQ(files[2], "hello.state");
+  EXPECT_EQ(files[3].rfind("hello_", 0), 0u) << files[3];
+  EXPECT_EQ(files[3].substr(files[3].size() - 4), ".ppm") << files[3];
   EXPECT_NE(TEST_readFile(own + "/hello.rec", &exists), "") << "the A press recorded";
   EXPECT_EQ(namesIn(share + "/ramplet"), std::vector<std::string>{"ramplet.sav"});
   EXPECT_EQ(TEST_readFile(share + "/ramplet/ramplet.sav", &exists), rampletSave);

@@ -71,19 +71,29 @@ export function referenceSamples() {
   return text.trim().split('\n').map((line) => line.split(' ').map(Number));
 }
 
-// A localStorage of the tests' own, with a log of the writes.
+// A localStorage of the tests' own, with a log of the writes (a removal
+// logged with the value null). With full set, every write throws, as a
+// full localStorage does.
 export function memoryStorage(initial = {}) {
   const items = new Map(Object.entries(initial));
   const writes = [];
-  return {
+  const storage = {
     items,
     writes,
+    full: false,
     getItem: (key) => (items.has(key) ? items.get(key) : null),
     setItem: (key, value) => {
+      if (storage.full) throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
       items.set(key, String(value));
       writes.push([key, String(value)]);
     },
+    removeItem: (key) => {
+      items.delete(key);
+      writes.push([key, null]);
+    },
+    keys: () => Array.from(items.keys()),
   };
+  return storage;
 }
 
 // A GIF decoded by omggif: its size, loop count (null without a loop

@@ -56,19 +56,26 @@ test('the module imports only the platform calls and stays small', () => {
     'env.TGL_FE_WEB_demoFileOpen',
     'env.TGL_FE_WEB_demoFileReadByte',
     'env.TGL_FE_WEB_demoFileRestart',
+    'env.TGL_FE_WEB_demoFileSync',
     'env.TGL_FE_WEB_demoFileWrite',
     'env.TGL_FE_WEB_fileCreate',
+    'env.TGL_FE_WEB_fileRename',
     'env.TGL_FE_WEB_gifEnd',
     'env.TGL_FE_WEB_gifFrame',
     'env.TGL_FE_WEB_microseconds',
     'env.TGL_FE_WEB_printLine',
+    'env.TGL_FE_WEB_programIdentity',
     'env.TGL_FE_WEB_saveFileRead',
     'env.TGL_FE_WEB_saveFileWrite',
     'env.TGL_FE_WEB_setTitle',
     'env.TGL_FE_WEB_showOverlay',
+    'env.TGL_FE_WEB_stateFileRead',
+    'env.TGL_FE_WEB_stateFileWrite',
   ]);
+  // The library, the game and the layer, with the overlay's words and
+  // layout and the snapshot of a kept game: 72 KB at the most.
   const size = readFileSync(path.join(process.env.WEB_DIR, 'ramplet.wasm')).length;
-  assert.ok(size <= 64 * 1024, `ramplet.wasm is ${size} bytes`);
+  assert.ok(size <= 72 * 1024, `ramplet.wasm is ${size} bytes`);
 });
 
 test('the game names the page: its storage key, its demo, its title and its lines', () => {
@@ -446,3 +453,266 @@ test('G records the frames that run: the GIF decodes to them, 128 x 128 at 4/100
          rmSync(dir, { recursive: true, force: true });
        }
      });
+
+// Keeping the game ------------------------------------------------------------
+
+function withDir(body) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'ramplet-web-'));
+  try {
+    return body(dir);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const identity = script.buildIdentity(readFileSync(path.join(process.env.WEB_DIR, 'ramplet.wasm')));
+
+// A run as the page's tab that saves starts it: -H, its game kept in
+// storage, this build's identity.
+function keeper(storage, args = ['-H'], demo = null, extra = {}) {
+  return start(args, demo, storage, undefined, { keep: storage, identity, ...extra });
+}
+
+// MAP 2, the play menu, left twice to "Go!", go: round 1 is cleared (a save
+// write) some 600 frames later; then the play menu again, right to the
+// next item and back. Key changes by frame: [frame, key, down].
+const ROUND_SCRIPT = [];
+for (const [frame, key] of [[10, 'd'], [20, 'j'], [30, 'j'], [40, 'a'], [50, 'a'], [60, 'j'],
+                            [760, 'j'], [770, 'd'], [780, 'a'], [790, 'k']]) {
+  ROUND_SCRIPT.push([frame, key, true], [frame + 2, key, false]);
+}
+const ROUND_FRAMES = 820;
+
+// Plays a session of runs over the same storage up to frame `to`: one pass
+// per frame on the session's own clock, the script's keys set before the
+// frame they are for; each frame's screen hash goes to hashes[frame]. A
+// restart ends the run as a page that goes ends it (keep: kept first, as on
+// pagehide) or as a killed one (nothing more written), and starts the next
+// one on the same storage.
+function session(storage, hashes) {
+  const s = { storage, run: keeper(storage).run, time: 0 };
+  s.playTo = (to) => {
+    while (s.run.frame() < to) {
+      const frame = s.run.frame();
+      for (const [at, key, down] of ROUND_SCRIPT) if (at === frame) s.run.setKey(key, 0, down);
+      s.run.pass(s.time);
+      s.time += PERIOD;
+      assert.equal(s.run.frame(), frame + 1);
+      hashes[frame] = fnv1a(s.run.screen());
+    }
+  };
+  s.restart = (kept) => {
+    if (kept) s.run.keep();
+    const next = keeper(storage);
+    s.run = next.run;
+    s.lines = next.lines;
+    s.time = 0;
+  };
+  return s;
+}
+
+// The distinct save bytes a storage was given, in order.
+const saveHistory = (storage) =>
+  storage.writes.filter(([key]) => key === 'ramplet.sav').map(([, value]) => value)
+                .filter((v, i, all) => i === 0 || v !== all[i - 1]);
+
+test('a kept game restarted at chosen frames is one game: the screens and save bytes of an ' +
+         'uninterrupted run with the same keys, the download its whole demo',
+     () => withDir((dir) => {
+       const whole = [];
+       const uninterrupted = session(memoryStorage(), whole);
+       uninterrupted.playTo(ROUND_FRAMES);
+       const wholeSaves = saveHistory(uninterrupted.storage);
+       assert.equal(wholeSaves.length, 1, 'the round is cleared and saved');
+
+       // Before any key, at a keeping (every 25 frames here), just after a
+       // key's release, in a round, just after the save write, at the end.
+       const hashes = [];
+       const s = session(memoryStorage(), hashes);
+       for (const at of [7, 25, 26, 63, 400, 401, 700, 793, ROUND_FRAMES]) {
+         s.playTo(at);
+         const screen = s.run.screen();
+         s.restart(true);
+         // The same frame and picture at once, from the snapshot.
+         assert.equal(s.run.frame(), at, `restart at ${at}`);
+         assert.equal(s.run.rewinding(), false);
+         assert.deepEqual(s.run.screen(), screen);
+         assert.ok(s.lines.includes(`continuing the game of ramplet.rec (ramplet.state at frame ${at})`),
+                   s.lines.join(' | '));
+       }
+       assert.deepEqual(hashes, whole);
+       assert.deepEqual(saveHistory(s.storage), wholeSaves);
+       assert.equal(s.storage.items.get('ramplet.sav'), uninterrupted.storage.items.get('ramplet.sav'));
+
+       // The download after the restarts is the whole game: it replays in the
+       // in-memory front-end to every screen of the uninterrupted run.
+       writeFileSync(path.join(dir, 'ramplet.rec'), s.run.demoDownload());
+       const replayed = reference(path.join(dir, 'ramplet.rec'));
+       assert.deepEqual(replayed.frames.map((f) => f.hash), whole);
+       assert.deepEqual(replayed.frames.map((f) => f.save).filter(Boolean), wholeSaves);
+     }));
+
+test('a killed page loses at most the last second of play, never more, and never a broken game',
+     () => {
+       const whole = [];
+       session(memoryStorage(), whole).playTo(ROUND_FRAMES);
+       for (const at of [30, 49, 50, 51, 410, 799]) {
+         const hashes = [];
+         const s = session(memoryStorage(), hashes);
+         s.playTo(at);
+         s.restart(false);
+         const back = s.run.frame();
+         assert.ok(back <= at && at - back <= 25, `killed at ${at}, back at ${back}`);
+         assert.equal(fnv1a(s.run.screen()), whole[back - 1], `killed at ${at}`);
+       }
+     });
+
+test('a snapshot that does not fit is not used: the kept demo is replayed to the same game',
+     () => {
+       const whole = [];
+       session(memoryStorage(), whole).playTo(401);
+       const first = session(memoryStorage(), []);
+       first.playTo(400);
+       first.run.keep();
+       const good = first.storage.items.get('ramplet.state');
+       // Another game's snapshot: the same keys a frame later.
+       const other = session(memoryStorage(), []);
+       other.playTo(1);
+       other.run.setKey('d', 0, true);
+       other.playTo(400);
+       other.run.keep();
+       // The same game kept by another build (another identity).
+       const foreign = memoryStorage(Object.fromEntries(first.storage.items));
+       foreign.items.delete('ramplet.state');
+       keeper(foreign, ['-H'], null, { identity: identity ^ 1 }).run.pass(0);
+       const flip = (text, at) => text.slice(0, at) +
+           String.fromCharCode(text.charCodeAt(at) ^ 1) + text.slice(at + 1);
+       const cases = [
+         ['garbage', 'not a snapshot'],
+         ['empty', ''],
+         ['cut short', good.slice(0, good.length - 1)],
+         ['a byte more', good + '\0'],
+         ['a character that is no byte', good.slice(0, 100) + '\u0100' + good.slice(101)],
+         ['its header changed', flip(good, 0)],
+         ['a byte of the game changed', flip(good, good.length >> 1)],
+         ['another build', foreign.items.get('ramplet.state')],
+         ['another game', other.storage.items.get('ramplet.state')],
+       ];
+       for (const [why, text] of cases) {
+         const storage = memoryStorage(Object.fromEntries(first.storage.items));
+         storage.items.set('ramplet.state', text);
+         const { run, lines } = keeper(storage);
+         assert.ok(lines.some((l) => /^continuing the game of ramplet\.rec by replaying it/.test(l)),
+                   `${why}: ${lines.join(' | ')}`);
+         assert.equal(run.rewinding(), true, why);
+         run.pass(0);
+         assert.equal(run.frame(), 401, why);
+         assert.equal(fnv1a(run.screen()), whole[400], why);
+         // Kept at once once it stands: the next start is instant.
+         assert.ok(storage.items.get('ramplet.state') !== text, why);
+         const again = keeper(storage);
+         assert.equal(again.run.frame(), 401, why);
+       }
+     });
+
+// A demo of count records, a button (right by default) pressed and
+// released in turns.
+function longDemo(count, button = 8) {
+  let text = '';
+  for (let i = 0; i < count; i++) text += record(10 + 3 * i, i % 2 ? 0 : button);
+  return Buffer.from(text, 'latin1');
+}
+
+test('the kept demo lies in items of 16384 characters; a write cut short leaves a whole earlier ' +
+         'demo, and a full storage is said once while the game plays on in memory',
+     () => {
+       // 3000 records: three items. An uploaded demo replaces the one kept,
+       // items beyond its end are removed, and a restart reads it back.
+       const demo = longDemo(3000);
+       const storage = memoryStorage({ 'ramplet.rec': 'x'.repeat(16384), 'ramplet.rec.1': 'y'.repeat(16384),
+                                       'ramplet.rec.2': 'y'.repeat(16384), 'ramplet.rec.3': 'z',
+                                       'ramplet.rec.x': 'not an item of it' });
+       const { run } = keeper(storage, ['-H', '-r', '-P'], demo);
+       run.pass(0);
+       const file = Buffer.from(run.demoFile());
+       assert.equal(file.subarray(0, demo.length).toString('latin1'), demo.toString('latin1'));
+       const items = (s) => [0, 1, 2, 3].map((i) => s.items.get(i ? `ramplet.rec.${i}` : 'ramplet.rec'));
+       assert.deepEqual(items(storage).map((t) => t && t.length),
+                        [16384, 16384, file.length - 32768, undefined]);
+       assert.equal(items(storage).slice(0, 3).join(''), file.toString('latin1'));
+       assert.equal(storage.items.get('ramplet.rec.x'), 'not an item of it');
+       run.keep();
+       const back = keeper(storage);
+       assert.equal(back.run.frame(), run.frame());
+       assert.equal(Buffer.from(back.run.demoFile()).toString('latin1'),
+                    Buffer.from(run.demoFile()).toString('latin1'));
+
+       // Rewritten from its start and cut short after each of its writes:
+       // what a reader finds is the demo before, the empty one, or the new
+       // one, never a mix.
+       const before = Buffer.from(run.demoFile()).toString('latin1');
+       // Another demo all along, so that a mix of the two shows.
+       const upload = longDemo(2500, 4).toString('latin1');
+       for (let allowed = 0; ; allowed++) {
+         const torn = memoryStorage(Object.fromEntries(storage.items));
+         const setItem = torn.setItem;
+         let left = allowed;
+         torn.setItem = (key, value) => {
+           if (left-- <= 0) throw new DOMException('cut', 'QuotaExceededError');
+           setItem(key, value);
+         };
+         let said = 0;
+         const loaded = keeper(torn, ['-H', '-r', '-P'], Buffer.from(upload, 'latin1'),
+                               { unkept: () => said++ });
+         loaded.run.pass(0);
+         torn.setItem = setItem;
+         const found = keeper(torn).run.demoFile();
+         const text = Buffer.from(found).toString('latin1');
+         assert.ok(text === before || text === '' || text.startsWith(upload),
+                   `after ${allowed} writes: ${text.length} bytes`);
+         assert.ok(said <= 1);
+         if (text.startsWith(upload)) break;
+         assert.equal(said, 1);
+       }
+
+       // A storage that is full: said once, the game plays on and its
+       // download is whole; once there is room the kept demo catches up.
+       const full = memoryStorage();
+       let said = 0;
+       const s = keeper(full, ['-H'], null, { unkept: () => said++ });
+       for (let f = 0; f < 30; f++) s.run.pass(f * PERIOD);
+       full.full = true;
+       s.run.setKey('d', 0, true);
+       for (let f = 30; f < 120; f++) {
+         if (f === 40) s.run.setKey('d', 0, false);
+         s.run.pass(f * PERIOD);
+       }
+       assert.equal(said, 1);
+       assert.equal(s.run.frame(), 120);
+       assert.ok(s.lines.includes("couldn't write ramplet.state: the next start replays ramplet.rec"),
+                 s.lines.join(' | '));
+       const records = Buffer.from(s.run.demoFile()).toString('latin1');
+       assert.ok(records.includes(record(30, 2)) && records.includes(record(40, 0)), records);
+       assert.ok(!full.items.get('ramplet.rec').includes(record(30, 2)));
+       full.full = false;
+       s.run.keep();
+       assert.equal(full.items.get('ramplet.rec'), Buffer.from(s.run.demoFile()).toString('latin1'));
+       assert.equal(keeper(full).run.frame(), 120);
+     });
+
+test('-r in a page that keeps its game keeps the demo before as ramplet.1.rec, the earlier ones ' +
+         'a number up', () => {
+  const storage = memoryStorage();
+  const texts = [];
+  for (let i = 0; i < 4; i++) {
+    const { run } = keeper(storage, ['-H', '-r']);
+    for (let f = 0; f < 30 + i; f++) run.pass(f * PERIOD);
+    run.keep();
+    texts.unshift(Buffer.from(run.demoFile()).toString('latin1'));
+  }
+  const { lines } = keeper(storage, ['-H', '-r']);
+  assert.ok(lines.includes('kept the previous ramplet.rec as ramplet.1.rec'), lines.join(' | '));
+  assert.deepEqual(['ramplet.1.rec', 'ramplet.2.rec', 'ramplet.3.rec'].map((k) => storage.items.get(k)),
+                   texts.slice(0, 3));
+  assert.equal(storage.items.get('ramplet.rec'), '');
+});

@@ -28,6 +28,9 @@ import {
   demoPath,
   doubled,
   fnv1a,
+  loadPageScript,
+  loadWasm,
+  memoryStorage,
   reference,
   referenceSamples,
   WEB_DIR,
@@ -399,17 +402,24 @@ test('an uploaded demo replays to the in-memory front-end\'s screen; its best ro
        const stored = () => page.evaluate(() => localStorage.getItem('ramplet.sav'));
        assert.equal(await stored(), saves[saves.length - 1]);
 
-       // After a reload the main menu shows MAP 4's best round again: the
-       // label and best rows (40 to 63, which do not move) as before.
-       const rows = (screen) => Array.from(screen.subarray(40 * 64));
+       // After a reload the game goes on where the replay left it, its
+       // picture shown at once; the save bytes stay.
        await page.reload();
        await waitShown(page);
+       await waitLine(page, `continuing the game of ramplet.rec (ramplet.state at frame ${last + 1})`);
+       assert.equal(await page.evaluate(() => window.ramplet.firstFrame), last + 1);
+       const resumed = await canvasScreen(page);
+       assert.equal(resumed.hash, expected.frames[resumed.frame].hash);
        assert.equal(await stored(), saves[saves.length - 1]);
-       await press(page, 'KeyP', () => waitLine(page, 'resumed'));  // started paused (-S)
-       const map1 = await canvasScreen(page);
+       // A new game's main menu shows MAP 4's best round (another tab of the
+       // same browser, which reads the save bytes): the label and best rows
+       // (40 to 63, which do not move) as the replay's.
+       const rows = (screen) => Array.from(screen.subarray(40 * 64));
+       const other = await openTab(page.context());
+       const map1 = await canvasScreen(other);
        assert.notDeepEqual(rows(map1.screen), rows(replayed.screen));
-       for (let i = 0; i < 3; i++) await press(page, 'KeyD');
-       const map4 = await canvasScreen(page);
+       for (let i = 0; i < 3; i++) await press(other, 'KeyD');
+       const map4 = await canvasScreen(other);
        assert.deepEqual(rows(map4.screen), rows(replayed.screen));
        await page.context().close();
      });
@@ -753,6 +763,449 @@ test('two tabs: the first saves the best rounds; the second, open since before, 
        await context.close();
      });
 
+// Keeping the game ------------------------------------------------------------
+
+// A browser profile whose pages run on a clock of the test's own:
+// performance.now() reads testClock.now, which starts at 0 in every page
+// loaded, and testTicks counts the animation frames (each runs a pass). At
+// the default speed a frame is due every 40 ms of it, so frames run only
+// when the test moves the clock, exactly as many as it moves it by.
+async function clockContext() {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  await context.addInitScript(() => {
+    window.testClock = { now: 0 };
+    Object.defineProperty(performance, 'now', { value: () => window.testClock.now });
+    window.testTicks = 0;
+    const count = () => {
+      window.testTicks++;
+      requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+  });
+  return context;
+}
+
+// Waits until count more passes of the page have run.
+async function passes(page, count) {
+  const ticks = await page.evaluate(() => window.testTicks);
+  await page.waitForFunction((n) => window.testTicks >= n, ticks + count, { timeout: DEADLINE });
+}
+
+// Runs the next count frames: the clock moves on by count periods, and
+// the frame counter is waited for.
+async function advance(page, count) {
+  const target = await page.evaluate((n) => {
+    window.testClock.now += 40 * n;
+    return window.ramplet.run.frame() + n;
+  }, count);
+  await page.waitForFunction((t) => window.ramplet.run.frame() >= t, target, { timeout: DEADLINE });
+  assert.equal(await frameOf(page), target);
+}
+
+// MAP 2, the play menu, left twice to "Go!", go: round 1 is cleared and
+// saved at frame 566; then the play menu again, right and back, B. Key
+// changes by frame: [frame, key code, down].
+const ROUND_KEYS = [];
+for (const [frame, code] of [[10, 'KeyD'], [20, 'KeyJ'], [30, 'KeyJ'], [40, 'KeyA'], [50, 'KeyA'],
+                             [60, 'KeyJ'], [610, 'KeyJ'], [620, 'KeyD'], [630, 'KeyA'],
+                             [640, 'KeyK']]) {
+  ROUND_KEYS.push([frame, code, true], [frame + 2, code, false]);
+}
+const ROUND_END = 660;
+
+// Plays the page up to frame `to` (the counter), each key of ROUND_KEYS
+// going down or up right before the frame it is for.
+async function playTo(page, to) {
+  for (;;) {
+    const frame = await frameOf(page);
+    const next = ROUND_KEYS.find(([at]) => at >= frame);
+    if (!next || next[0] >= to) break;
+    if (next[0] > frame) await advance(page, next[0] - frame);
+    for (const [at, code, down] of ROUND_KEYS) {
+      if (at !== next[0]) continue;
+      if (down) await page.keyboard.down(code);
+      else await page.keyboard.up(code);
+    }
+    await advance(page, 1);
+  }
+  const frame = await frameOf(page);
+  if (to > frame) await advance(page, to - frame);
+}
+
+// A tab of the page in a clock context once its first picture is shown and
+// its first pass has run.
+async function openClockTab(context) {
+  const page = await openTab(context);
+  await passes(page, 2);
+  return page;
+}
+
+const demoOf = (page) => page.evaluate(() => Array.from(window.ramplet.run.demoDownload()));
+
+test('a game reloaded and closed and opened again at chosen frames is one game: the screens and ' +
+         'save bytes of an uninterrupted run with the same keys; the download after them is the ' +
+         'whole game, in the in-memory front-end and in ramplet-replay',
+     () => withDir(async (dir) => {
+       // The run without interruptions, and what its demo replays to.
+       const single = await openClockTab(await clockContext());
+       await playTo(single, ROUND_END);
+       writeFileSync(path.join(dir, 'single.rec'), Buffer.from(await demoOf(single)));
+       const whole = reference(path.join(dir, 'single.rec'));
+       assert.equal(whole.frames.length, ROUND_END);
+       const wholeSave = await single.evaluate(() => localStorage.getItem('ramplet.sav'));
+       const saves = whole.frames.map((f) => f.save).filter(Boolean);
+       assert.equal(saves.length, 1, 'round 1 cleared and saved');
+       assert.equal(wholeSave, saves[0]);
+       await single.context().close();
+
+       // Before any key, just after a key's release, between two keys, in
+       // the round, at once again, just after the save, on the play menu.
+       const context = await clockContext();
+       let page = await openClockTab(context);
+       const stops = [[7, 'reload'], [23, 'reload'], [45, 'close'], [300, 'reload'],
+                      [301, 'reload'], [570, 'close'], [615, 'reload']];
+       for (const [at, how] of stops) {
+         await playTo(page, at);
+         const before = await canvasScreen(page);
+         assert.equal(before.hash, whole.frames[before.frame].hash, `frame ${before.frame}`);
+         if (how === 'reload') {
+           await page.reload();
+           await waitShown(page);
+         } else {
+           await page.close();
+           page = await openTab(context);
+         }
+         await waitLine(page, `continuing the game of ramplet.rec (ramplet.state at frame ${at})`);
+         // Its first picture is the one it left, shown at once; then the
+         // game goes on.
+         const first = await page.evaluate(() => window.ramplet.firstFrame);
+         assert.equal(first, at, `${how} at ${at}`);
+         await passes(page, 2);
+         const after = await canvasScreen(page);
+         assert.equal(after.hash, whole.frames[after.frame].hash, `${how} at ${at}: ${after.frame}`);
+       }
+       await playTo(page, ROUND_END);
+       const end = await canvasScreen(page);
+       assert.equal(end.hash, whole.frames[ROUND_END - 1].hash);
+       assert.equal(await page.evaluate(() => localStorage.getItem('ramplet.sav')), wholeSave);
+
+       // "download": the whole game, every frame of it the uninterrupted
+       // run's, and ramplet-replay -P ends on the same picture and save.
+       const demo = await downloadOf(page, () => page.click('#demo-save'));
+       assert.equal(demo.name, 'ramplet.rec');
+       const file = path.join(dir, 'ramplet.rec');
+       writeFileSync(file, demo.bytes);
+       const replayed = reference(file);
+       assert.deepEqual(replayed.frames.map((f) => f.hash), whole.frames.map((f) => f.hash));
+       assert.deepEqual(replayed.frames.map((f) => f.save), whole.frames.map((f) => f.save));
+       execFileSync(process.env.RAMPLET_REPLAY, ['--ppm', path.join(dir, 'end.ppm'), '--save',
+                                                 path.join(dir, 'end.sav'), file]);
+       const ppm = readFileSync(path.join(dir, 'end.ppm'));
+       const header = 'P6 64 64 255\n'.length;
+       const screen = new Uint8Array(4096);
+       for (let i = 0; i < 4096; i++) {
+         const [r, g, b] = ppm.subarray(header + 3 * i, header + 3 * i + 3);
+         screen[i] = (r & 0xe0) | ((g >> 3) & 0x1c) | (b >> 6);
+       }
+       assert.deepEqual(screen, end.screen);
+       assert.equal(readFileSync(path.join(dir, 'end.sav')).toString('hex'), wholeSave);
+       assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+       await context.close();
+     }));
+
+test('a snapshot in storage that does not fit is not used: the page replays the kept demo to ' +
+         'the same game',
+     () => withDir(async (dir) => {
+       const flip = (text, at) => text.slice(0, at) +
+           String.fromCharCode(text.charCodeAt(at) ^ 1) + text.slice(at + 1);
+       const cases = [
+         ['garbage', () => 'not a snapshot'],
+         ['cut short', (good) => good.slice(0, -1)],
+         ['a byte changed', (good) => flip(good, good.length >> 1)],
+         ['of another build', (good, other, foreign) => foreign],
+         ['of another game', (good, other) => other],
+       ];
+       // Another game's snapshot: a page that pressed D at frame 5.
+       const otherContext = await clockContext();
+       const otherPage = await openClockTab(otherContext);
+       await advance(otherPage, 4);
+       await press(otherPage, 'KeyD', () => advance(otherPage, 2));
+       await advance(otherPage, 300);
+       await otherPage.evaluate(() => window.ramplet.run.keep());
+       const other = await otherPage.evaluate(() => localStorage.getItem('ramplet.state'));
+       await otherContext.close();
+       for (const [why, change] of cases) {
+         const context = await clockContext();
+         let page = await openClockTab(context);
+         await playTo(page, 320);
+         const demo = await demoOf(page);
+         await page.close();
+         // A page of the same address that is not the game changes it.
+         page = await context.newPage();
+         await page.goto(`${origin}/package.json`);
+         await page.evaluate(({ changed }) => localStorage.setItem('ramplet.state', changed), {
+           changed: change(await page.evaluate(() => localStorage.getItem('ramplet.state')), other,
+                           await foreignSnapshot(page)),
+         });
+         await page.close();
+         page = await openTab(context);
+         await waitLine(page, 'continuing the game of ramplet.rec by replaying it (ramplet.state ' +
+                                  'does not fit it or this build)');
+         await passes(page, 2);
+         const shown = await canvasScreen(page);
+         writeFileSync(path.join(dir, 'ramplet.rec'), Buffer.from(demo));
+         const expected = reference(path.join(dir, 'ramplet.rec'), shown.frame + 1);
+         assert.equal(shown.frame, 320, why);
+         assert.equal(shown.hash, expected.frames[shown.frame].hash, why);
+         // Kept again at once: the next load is instant.
+         await page.reload();
+         await waitLine(page, 'continuing the game of ramplet.rec (ramplet.state at frame 321)');
+         await context.close();
+       }
+     }));
+
+// The snapshot that another build (the page's module and script under Node,
+// given another identity) keeps of the game in the page's storage: the
+// same game, the same demo.
+async function foreignSnapshot(page) {
+  const items = await page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+  delete items['ramplet.state'];
+  const script = await loadPageScript();
+  const module = await loadWasm(script);
+  const storage = memoryStorage(items);
+  const identity = script.buildIdentity(readFileSync(path.join(WEB_DIR, 'ramplet.wasm'))) ^ 1;
+  const run = script.startConsole(module, { args: ['-H'], storage, keep: storage, identity });
+  run.pass(0);
+  assert.equal(run.rewinding(), false);
+  return storage.items.get('ramplet.state');
+}
+
+test('the page\'s snapshot is the desktop\'s: ramplet -H -S and the page\'s script and module, ' +
+         'coming back to the same game, keep the same bytes but for the build\'s identity and the ' +
+         'hash', () => withDir(async (dir) => {
+  // A game of the page, as its download gives it.
+  const page = await openPage();
+  await press(page, 'KeyJ');
+  await press(page, 'KeyD');
+  await waitFrames(page, 30);
+  const demo = Buffer.from(await demoOf(page));
+  await page.context().close();
+
+  // The page's side: its own script and module, paused at the end of the
+  // replay (-S), keep the game at once.
+  const script = await loadPageScript();
+  const module = await loadWasm(script);
+  const storage = memoryStorage({ 'ramplet.rec': demo.toString('latin1') });
+  const identity = script.buildIdentity(readFileSync(path.join(WEB_DIR, 'ramplet.wasm')));
+  const run = script.startConsole(module, { args: ['-H', '-S'], storage, keep: storage, identity });
+  run.pass(0);
+  assert.equal(run.paused(), true);
+  const pageSnapshot = Buffer.from(storage.items.get('ramplet.state'), 'latin1');
+
+  // The desktop's: ramplet -H -S in a data directory holding that demo.
+  mkdirSync(path.join(dir, 'ramplet'));
+  writeFileSync(path.join(dir, 'ramplet', 'ramplet.rec'), demo);
+  const xvfb = await startAndWait('Xvfb', ['-displayfd', '1', '-screen', '0', '640x480x24',
+                                           '-nolisten', 'tcp'], /^(\d+)\n/);
+  const env = { ...process.env, DISPLAY: `:${xvfb.match[1]}`, SDL_AUDIODRIVER: 'dummy',
+                XDG_DATA_HOME: dir };
+  let ramplet = null;
+  const state = path.join(dir, 'ramplet', 'ramplet.state');
+  try {
+    ramplet = await startAndWait(process.env.RAMPLET, ['-H', '-S'], /replaying inputs finished/,
+                                 { cwd: dir, env });
+    const end = Date.now() + DEADLINE;
+    for (;;) {
+      try {
+        if (readFileSync(state).length === pageSnapshot.length) break;
+      } catch (error) {
+        // not written yet
+      }
+      assert.ok(Date.now() < end, `no ramplet.state: ${ramplet.output()}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  } finally {
+    if (ramplet) await stop(ramplet.child);
+    await stop(xvfb.child);
+  }
+  const desktopSnapshot = readFileSync(state);
+  // The layer's list ends with the build's identity (4 bytes) and the hash
+  // of the other bytes (8).
+  assert.equal(desktopSnapshot.length, pageSnapshot.length);
+  assert.ok(desktopSnapshot.subarray(0, -12).equals(pageSnapshot.subarray(0, -12)));
+  assert.ok(!desktopSnapshot.subarray(-12, -8).equals(pageSnapshot.subarray(-12, -8)));
+}));
+
+test('a kept game with no snapshot comes back by replaying its demo in slices: the tab answers, ' +
+         'the box over the canvas says how far it is, with no stop, and the game goes on without ' +
+         'a rush; the next load comes from the snapshot', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  let page = await context.newPage();
+  // A kept demo of sixteen million frames, written from a page of the same
+  // address that is not the game.
+  await page.goto(`${origin}/package.json`);
+  await page.evaluate(() => localStorage.setItem('ramplet.rec', '00ffffff 00\n'));
+  await page.close();
+  page = await context.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  await page.goto(`${origin}/index.html`);
+  await waitLine(page, 'continuing the game of ramplet.rec by replaying it (no readable ramplet.state)');
+  await page.waitForFunction(() => !document.getElementById('loading').hidden, null,
+                             { timeout: DEADLINE });
+  // The tab answers while the replay goes on from slice to slice.
+  await animationFrames(page, 5);
+  const box = await page.evaluate(() => ({
+    text: document.getElementById('loading-text').textContent,
+    stop: document.getElementById('loading-stop').getClientRects().length > 0,
+    progress: window.ramplet.run.rewindProgress(),
+  }));
+  const [, percent] = box.text.match(/^continuing the game: (\d+\.\d) %$/) || [];
+  assert.ok(percent !== undefined, box.text);
+  assert.ok(Math.abs(+percent * 10 - box.progress) <= 100, `${box.text}: ${box.progress}`);
+  assert.equal(box.stop, false);
+  assert.equal((await loadingOf(page)).overCanvas, true);
+  await page.waitForFunction(() => !window.ramplet.run.rewinding(), null, { timeout: DEADLINE * 4 });
+  const end = await page.evaluate(() => ({ frame: window.ramplet.run.frame(), now: performance.now() }));
+  // Its clock stood still meanwhile: no rush of the frames the replay took.
+  assert.ok(end.frame >= 0x1000000 && end.frame <= 0x1000000 + 12, `${end.frame - 0x1000000}`);
+  assert.equal((await loadingOf(page)).shown, false);
+  await waitShown(page);
+  // Then one frame per 40 ms.
+  await waitFrames(page, 5);
+  const later = await page.evaluate(() => ({ frame: window.ramplet.run.frame(), now: performance.now() }));
+  assert.ok(later.frame - end.frame <= (later.now - end.now) / 40 + 3,
+            `${later.frame - end.frame} frames in ${later.now - end.now} ms`);
+  await page.reload();
+  await waitShown(page);
+  await waitMatch(page, /^continuing the game of ramplet\.rec \(ramplet\.state at frame \d+\)$/);
+  await context.close();
+});
+
+// Drops a file of the given bytes on the page, as a player drags one there.
+async function dropFile(page, bytes) {
+  const transfer = await page.evaluateHandle((data) => {
+    const t = new DataTransfer();
+    t.items.add(new File([new Uint8Array(data)], 'dropped.rec', { type: 'text/plain' }));
+    return t;
+  }, Array.from(bytes));
+  await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
+}
+
+test('a dropped demo does not throw away the game before it: that game is downloaded first; the ' +
+         'loaded one is then kept, and a load that is stopped keeps the one before',
+     () => withDir(async (dir) => {
+       const context = await clockContext();
+       let page = await openClockTab(context);
+       await playTo(page, 200);
+       const before = await canvasScreen(page);
+       const name = 'map1_guard_cannon_ice';
+       const expected = reference(demoPath(name));
+       const handed = await downloadOf(page, () => dropFile(page, readFileSync(demoPath(name))));
+       assert.equal(handed.name, 'ramplet.rec');
+       // The game before, whole: it replays to the picture it showed.
+       writeFileSync(path.join(dir, 'before.rec'), handed.bytes);
+       const was = reference(path.join(dir, 'before.rec'));
+       assert.equal(was.frames.length, before.frame + 1);
+       assert.equal(was.frames[before.frame].hash, before.hash);
+       assert.deepEqual(await noticeOf(page),
+                        ['the game before the loaded demo: downloaded as ramplet.rec']);
+       await waitLine(page, 'replaying inputs finished');
+       await page.waitForFunction(() => !window.ramplet.loading, null, { timeout: DEADLINE });
+       const loadedAt = await frameOf(page);
+       assert.ok(loadedAt >= expected.frames.length);
+
+       // The loaded game is the one kept: a reload goes on with it.
+       await page.reload();
+       await waitShown(page);
+       await waitLine(page, `continuing the game of ramplet.rec (ramplet.state at frame ${loadedAt})`);
+       await passes(page, 2);
+
+       await context.close();
+
+       // A load that is stopped: the game goes on, and is the one kept. (On
+       // the browser's own clock: a rewind yields by the clock.)
+       page = await openPage();
+       await press(page, 'KeyJ');
+       await upload(page, dir, 'ffffff00 00\n');
+       await page.waitForFunction(() => !!window.ramplet.loading, null, { timeout: DEADLINE });
+       await page.keyboard.press('Escape');
+       await waitLine(page, 'demo loading stopped: the game goes on as before');
+       await press(page, 'KeyP', () => waitLine(page, 'paused'));
+       const kept = await canvasScreen(page);
+       const keptDemo = await demoOf(page);
+       const profile = page.context();
+       await page.close();
+       page = await openTab(profile);
+       await waitLine(page, `continuing the game of ramplet.rec (ramplet.state at frame ${kept.frame + 1})`);
+       assert.equal(await page.evaluate(() => window.ramplet.firstFrame), kept.frame + 1);
+       writeFileSync(path.join(dir, 'kept.rec'), Buffer.from(keptDemo));
+       const keptGame = reference(path.join(dir, 'kept.rec'));
+       assert.equal(keptGame.frames[kept.frame].hash, kept.hash);
+       await profile.close();
+     }));
+
+test('storage that refuses to write, or none at all: the page says so once and plays on, its ' +
+         'download whole; once there is room again the game is kept up to date',
+     () => withDir(async (dir) => {
+       const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+       // testStorage: 'full' makes every write throw, as a full localStorage
+       // does; 'gone' makes localStorage itself throw.
+       await context.addInitScript(() => {
+         const setItem = Storage.prototype.setItem;
+         Storage.prototype.setItem = function (key, value) {
+           if (window.testStorage === 'full') {
+             throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+           }
+           return setItem.call(this, key, value);
+         };
+         if (sessionStorage.getItem('gone')) {
+           Object.defineProperty(window, 'localStorage', {
+             get: () => { throw new DOMException('storage denied', 'SecurityError'); },
+           });
+         }
+       });
+       const full = "the browser's storage is full: the game is not kept past this page (download keeps it)";
+       // Full after the load: said once, over several keepings.
+       let page = await openTab(context);
+       await page.evaluate(() => (window.testStorage = 'full'));
+       await press(page, 'KeyJ');
+       await press(page, 'KeyD');
+       await waitFrames(page, 60);
+       await waitLine(page, "couldn't write ramplet.state: the next start replays ramplet.rec");
+       await press(page, 'KeyP', () => waitLine(page, 'paused'));
+       assert.deepEqual(await noticeOf(page), [full]);
+       const shown = await canvasScreen(page);
+       const demo = await downloadOf(page, () => page.click('#demo-save'));
+       writeFileSync(path.join(dir, 'ramplet.rec'), demo.bytes);
+       const expected = reference(path.join(dir, 'ramplet.rec'));
+       assert.equal(expected.frames.length, shown.frame + 1);
+       assert.equal(expected.frames[shown.frame].hash, shown.hash);
+       // Room again: the reload's keeping brings the kept game up to date.
+       await page.evaluate(() => (window.testStorage = null));
+       await page.reload();
+       await waitShown(page);
+       await waitLine(page, `continuing the game of ramplet.rec (ramplet.state at frame ${shown.frame + 1})`);
+       assert.deepEqual(await noticeOf(page), []);
+
+       // No storage at all: said, and the game plays and records.
+       await page.evaluate(() => sessionStorage.setItem('gone', '1'));
+       await page.reload();
+       await waitShown(page);
+       assert.deepEqual(await noticeOf(page), [
+         'no storage (storage denied): the game and its best rounds are not kept past this page ' +
+             '(download keeps the game)',
+       ]);
+       await press(page, 'KeyJ');
+       const played = await canvasScreen(page);
+       const recorded = await demoOf(page);
+       writeFileSync(path.join(dir, 'gone.rec'), Buffer.from(recorded));
+       assert.equal(reference(path.join(dir, 'gone.rec'), played.frame + 1).frames[played.frame].hash,
+                    played.hash);
+       assert.ok(!page.lines.some((l) => l.startsWith('page error')), page.lines.join(' | '));
+       await context.close();
+     }));
+
 // The page on a phone: a touch screen (hasTouch, isMobile) of width x height.
 async function openPhone(width, height, touch = true) {
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch,
@@ -785,12 +1238,16 @@ async function fingersOn(page) {
   };
 }
 
-// A demo's records, in order: [frame, the button byte in hexadecimal]; a
-// download ends with the record that would end the recording then.
-const demoRecords = (bytes) => Buffer.from(bytes).toString('latin1').split('\n')
-                                   .filter(Boolean)
-                                   .map((record) => [parseInt(record.slice(0, 8), 16),
-                                                     record.slice(9, 11)]);
+// A demo's records that change the buttons, in order: [frame, the button
+// byte in hexadecimal]; a download ends with the record that would end the
+// recording then, which is kept. (The page's keeping adds, every second of
+// play, a record of the buttons in force: it changes nothing.)
+const demoRecords = (bytes) => {
+  const all = Buffer.from(bytes).toString('latin1').split('\n').filter(Boolean)
+                  .map((record) => [parseInt(record.slice(0, 8), 16), record.slice(9, 11)]);
+  return all.filter(([, buttons], i) => i === all.length - 1 ||
+                    buttons !== (i ? all[i - 1][1] : '00'));
+};
 
 // Pauses with the on-screen pause, then checks that the canvas shows the
 // in-memory front-end's screen of the page's own demo at that frame, on
