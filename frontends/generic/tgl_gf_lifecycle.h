@@ -71,6 +71,9 @@ void TGL_FE_GF_resetLifecycle(void);
 // save memory. For tests and tools that run several sessions in one
 // process.
 void TGL_FE_GF_reset(void);
+// The same but for the save memory and the save file's state, for a host
+// that keeps the save memory across a power cycle.
+void TGL_FE_GF_resetAllButSave(void);
 
 #ifdef __cplusplus
 }

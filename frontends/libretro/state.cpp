@@ -107,14 +107,7 @@ void TGL_FE_RETRO_powerCycle(void) {
   TGL_FE_RETRO_keepOrRestoreClientStart();
   // The layer back to program start, every module but the save memory,
   // which the host keeps; then this platform, and the host's options.
-  TGL_FE_GF_resetGif();
-  TGL_FE_GF_resetOptions();
-  TGL_FE_GF_resetDemo();
-  TGL_FE_GF_resetInput();
-  TGL_FE_GF_resetFrames();
-  TGL_FE_GF_resetScreen();
-  TGL_FE_GF_resetAudio();
-  TGL_FE_GF_resetLifecycle();
+  TGL_FE_GF_resetAllButSave();
   TGL_FE_GF_setPlatform(TGL_FE_RETRO_platform());
   TGL_FE_RETRO_readOptions();
   TGL_FE_RETRO_started = 0;
