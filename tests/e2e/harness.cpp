@@ -819,3 +819,24 @@ int main(int argc, char **argv) {
   TEST_shutdown();
   return result;
 }
+
+void TEST_E2E_Game::pass() {
+  const char *key = up ? "i" : "u";
+  ASSERT_TRUE(TEST_keyDown(key));
+  ASSERT_TRUE(TEST_expectLines(&program, {up ? "volume +" : "volume -"}));
+  ASSERT_TRUE(TEST_keyUp(key));
+  up = !up;
+}
+
+void TEST_E2E_Game::press(const char *key) {
+  ASSERT_TRUE(TEST_keyDown(key));
+  pass();
+  ASSERT_TRUE(TEST_keyUp(key));
+  pass();
+}
+
+void TEST_E2E_Game::pause(const char *message) {
+  ASSERT_TRUE(TEST_keyDown("p"));
+  ASSERT_TRUE(TEST_expectLines(&program, {message}));
+  ASSERT_TRUE(TEST_keyUp("p"));
+}

@@ -185,4 +185,22 @@ class TEST_E2E : public ::testing::Test {
   std::string game = "ramplet";
 };
 
+// A run of the real game, whose picture cannot be read as the test client's:
+// a pass of its main loop is proven by a volume step, whose line shows that a
+// due pass saw the keys pressed before it; a due pass runs at least one frame
+// when the game is not paused.
+class TEST_E2E_Game : public TEST_E2E {
+ protected:
+  // One due pass (a volume step, alternately up and down, so the level
+  // stays at 4 or 5).
+  void pass();
+  // A game button held for at least one frame, then released for at least
+  // one.
+  void press(const char *key);
+  // P, and the line it must print.
+  void pause(const char *message);
+
+  bool up = true;
+};
+
 #endif

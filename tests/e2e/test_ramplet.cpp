@@ -2,10 +2,7 @@
 // a run ends, screenshots of what the window shows, and a live game
 // reproduced by replaying its recording.
 //
-// The game's picture cannot be read like the test client's, so a pass of
-// the main loop is proven by a volume step: its message shows that a due
-// pass saw the keys pressed before it, and a due pass runs at least one
-// frame when the game is not paused.
+// A pass of the main loop is proven by a volume step (TEST_E2E_Game).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,28 +11,11 @@
 
 namespace {
 
-class Ramplet : public TEST_E2E {
+class Ramplet : public TEST_E2E_Game {
  protected:
   void start(const std::vector<std::string> &args) {
     ASSERT_TRUE(launch(TEST_RAMPLET_EXE, args));
     ASSERT_TRUE(TEST_expectLines(&program, {"starting ramplet", "run with -h for help"}));
-  }
-  // One due pass, proven by a volume step (alternately up and down, so the
-  // level stays at 4 or 5).
-  void pass() {
-    const char *key = up ? "i" : "u";
-    ASSERT_TRUE(TEST_keyDown(key));
-    ASSERT_TRUE(TEST_expectLines(&program, {up ? "volume +" : "volume -"}));
-    ASSERT_TRUE(TEST_keyUp(key));
-    up = !up;
-  }
-  // A game button pressed for at least one frame, then released for at
-  // least one.
-  void press(const char *key) {
-    ASSERT_TRUE(TEST_keyDown(key));
-    pass();
-    ASSERT_TRUE(TEST_keyUp(key));
-    pass();
   }
   std::string screenshot() {
     std::vector<std::string> before = TEST_listDir(dir, "ramplet_");
@@ -47,12 +27,6 @@ class Ramplet : public TEST_E2E {
       if (std::find(before.begin(), before.end(), name) == before.end()) return name;
     return before.empty() ? "" : before.back();
   }
-  void pause(const char *message) {
-    ASSERT_TRUE(TEST_keyDown("p"));
-    ASSERT_TRUE(TEST_expectLines(&program, {message}));
-    ASSERT_TRUE(TEST_keyUp("p"));
-  }
-  bool up = true;
 };
 
 // The window's size for the scale options, and Escape or the close button

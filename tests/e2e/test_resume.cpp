@@ -116,7 +116,7 @@ std::map<uint32_t, uint32_t> TEST_trace(const std::string &demo) {
   return trace;
 }
 
-class Resume : public TEST_E2E {
+class Resume : public TEST_E2E_Game {
  protected:
   void SetUp() override {
     TEST_E2E::SetUp();
@@ -168,26 +168,6 @@ class Resume : public TEST_E2E {
     }
     EXPECT_TRUE(TEST_expectLines(&program, {"replaying inputs finished"}));
     return frame;
-  }
-  // One due pass, proven by a volume step (alternately up and down).
-  void pass() {
-    const char *key = up ? "i" : "u";
-    ASSERT_TRUE(TEST_keyDown(key));
-    ASSERT_TRUE(TEST_expectLines(&program, {up ? "volume +" : "volume -"}));
-    ASSERT_TRUE(TEST_keyUp(key));
-    up = !up;
-  }
-  // A game button held for at least one frame, then released for one.
-  void press(const char *key) {
-    ASSERT_TRUE(TEST_keyDown(key));
-    pass();
-    ASSERT_TRUE(TEST_keyUp(key));
-    pass();
-  }
-  void pause(const char *message) {
-    ASSERT_TRUE(TEST_keyDown("p"));
-    ASSERT_TRUE(TEST_expectLines(&program, {message}));
-    ASSERT_TRUE(TEST_keyUp("p"));
   }
   // T: the new screenshot in the data directory, read and removed (so the
   // next one of the same frame takes the plain name again).
@@ -246,7 +226,6 @@ class Resume : public TEST_E2E {
   bool hadXdg = false;
   std::string xdg;
   std::string data;
-  bool up = true;
 };
 
 enum TEST_How { TEST_CLOSE, TEST_ESCAPE, TEST_TERM, TEST_KILL };
