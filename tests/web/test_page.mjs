@@ -541,19 +541,8 @@ test('the sound: an AudioWorklet at 8 kHz (else each sample held) is given and p
      });
 
 test('a hidden page stands still and does not rush when shown again', async () => {
-  // The page's clock is the test's: performance.now() reads testClock.now,
-  // and testTicks counts the animation frames, each of which runs a pass.
-  const context = await browser.newContext();
-  await context.addInitScript(() => {
-    window.testClock = { now: 0 };
-    Object.defineProperty(performance, 'now', { value: () => window.testClock.now });
-    window.testTicks = 0;
-    const count = () => {
-      window.testTicks++;
-      requestAnimationFrame(count);
-    };
-    requestAnimationFrame(count);
-  });
+  // The page's clock is the test's (clockContext).
+  const context = await clockContext();
   const page = await openPage('', context);
   // Sets the clock and lets a few passes run at that time.
   const at = async (time, hidden) => {
