@@ -29,7 +29,7 @@ left_out="frontends/generic/reset.cpp"
 # file, screenshots and GIFs, the demo's reader, recorder and records (one
 # is read or written when the buttons change), what is said to the player,
 # the page's entries. They are made small rather than fast (-Oz), so that
-# the module stays within 64 KB; the game's rules and drawing, the library
+# the module stays small (the test allows 72 KB); the game's rules and drawing, the library
 # and the frame loop stay fast.
 cold="frontends/generic/options.cpp frontends/generic/lifecycle.cpp frontends/generic/names.cpp
   frontends/generic/text.cpp frontends/generic/state.cpp frontends/generic/resume.cpp
