@@ -1018,10 +1018,16 @@ test('the page\'s snapshot is the desktop\'s: ramplet -H -S and the page\'s scri
     await stop(xvfb.child);
   }
   const desktopSnapshot = readFileSync(state);
-  // The layer's list ends with the build's identity (4 bytes) and the hash
-  // of the other bytes (8).
+  // The layer's list ends with the current sound (1 byte), its position (2),
+  // the demo's mark (32), the build's identity (4) and the hash of the other
+  // bytes (8). The position is the sound device's: the desktop's plays the
+  // sound on in real time from the end of the replay until the game is kept,
+  // the script here has none; every other byte is the game's.
+  const position = [-46, -44];
+  const withoutPosition = (bytes) => Buffer.concat([bytes.subarray(0, position[0]),
+                                                    bytes.subarray(position[1], -12)]);
   assert.equal(desktopSnapshot.length, pageSnapshot.length);
-  assert.ok(desktopSnapshot.subarray(0, -12).equals(pageSnapshot.subarray(0, -12)));
+  assert.ok(withoutPosition(desktopSnapshot).equals(withoutPosition(pageSnapshot)));
   assert.ok(!desktopSnapshot.subarray(-12, -8).equals(pageSnapshot.subarray(-12, -8)));
 }));
 
