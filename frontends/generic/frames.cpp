@@ -10,6 +10,7 @@
 #include "tgl_gf_notice.h"
 #include "tgl_gf_options.h"
 #include "tgl_gf_platform.h"
+#include "tgl_gf_resume.h"
 #include "tgl_gf_screen.h"
 #include "tgl_gf_text.h"
 
@@ -111,6 +112,7 @@ uint8_t TGL_FE_GF_runFrame(uint8_t shown) {
   uint8_t result = TGL_FE_loop();
   TGL_FE_GF_demoAfterFrame(TGL_FE_GF_frameButtons);
   TGL_FE_GF_gifCapture();
+  TGL_FE_GF_keepAfterFrame();
   return result;
 }
 

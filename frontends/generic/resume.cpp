@@ -235,6 +235,18 @@ void TGL_FE_GF_keepAfterPass(uint32_t time) {
     TGL_FE_GF_keepGame();
 }
 
+void TGL_FE_GF_keepAfterFrame(void) {
+  // A resume that had to replay is kept at the end of its pass.
+  if (!TGL_FE_GF_keeping || TGL_FE_GF_demoMode != TGL_FE_GF_DEMO_RECORD ||
+      TGL_FE_GF_demoRewinding() || TGL_FE_GF_replayedToResume)
+    return;
+  // The pass's clock cannot bound the frames of one pass that catches up
+  // (a busy machine runs several at once): counted in frames at the speed in
+  // force, the play not yet kept never spans more than the limit either.
+  if ((_TGL_frame - TGL_FE_GF_keptFrame) * TGL_FE_GF_framePeriod() >= TGL_FE_GF_KEEP_EVERY_MS)
+    TGL_FE_GF_keepGame();
+}
+
 void TGL_FE_GF_keepAtEnd(void) {
   if (TGL_FE_GF_keeping && _TGL_frame != TGL_FE_GF_keptFrame) TGL_FE_GF_keepGame();
 }

@@ -58,6 +58,10 @@ uint8_t TGL_FE_GF_resumedPicture(void);
 // play have gone by since it was last kept (or at once after the replay
 // that a resume started has ended).
 void TGL_FE_GF_keepAfterPass(uint32_t time);
+// After a frame (not one of a rewind): keeps the game when the frames run
+// since it was last kept make TGL_FE_GF_KEEP_EVERY_MS of play, also within a
+// pass that catches up.
+void TGL_FE_GF_keepAfterFrame(void);
 // Keeps the game now, if this run keeps it and records: the demo's record
 // of where it stands, the sync, the snapshot. 1 when the snapshot was
 // written; a failure says "couldn't write NAME.state: the next start
